@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ciphers/block_types.h"
+#include "ciphers/des.h"
+
+namespace quorvane {
+
+// Two-key triple DES, encrypt-decrypt-encrypt under K1, K2, K1. The direction
+// of the whole context is that of first; second runs the opposite way.
+struct TripleDesContext {
+    DesContext first;
+    DesContext second;
+};
+
+void TripleDesInit(const Key128& key, TripleDesContext& context, bool encrypt);
+void TripleDesBlock(const TripleDesContext& context, Block64& block);
+void TripleDesBlockCbc(const TripleDesContext& context, const Block64& previous, Block64& block);
+
+}  // namespace quorvane

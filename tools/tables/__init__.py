@@ -1,0 +1,1 @@
+"""Generators of the constant tables compiled into the ciphers and the digest."""
