@@ -1,0 +1,52 @@
+#include "fileproc/streams.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+InputStream::InputStream(std::size_t bufferSize) : buffer_(bufferSize) {
+    next_ = buffer_.data();
+    end_ = buffer_.data();
+}
+
+std::size_t InputStream::ReadThroughBuffer(std::uint8_t* data, std::size_t count) {
+    std::size_t delivered = 0;
+    while (delivered < count) {
+        if (next_ == end_) {
+            if (exhausted_) break;
+            const std::size_t arrived = ReadSome(buffer_.data(), buffer_.size());
+            exhausted_ = arrived == 0;
+            next_ = buffer_.data();
+            end_ = buffer_.data() + arrived;
+        }
+        const std::size_t piece = std::min(static_cast<std::size_t>(end_ - next_), count - delivered);
+        std::memcpy(data + delivered, next_, piece);
+        next_ += piece;
+        delivered += piece;
+    }
+    return delivered;
+}
+
+OutputStream::OutputStream(std::size_t bufferSize) : buffer_(bufferSize) {
+    next_ = buffer_.data();
+}
+
+void OutputStream::Flush() {
+    const auto pending = static_cast<std::size_t>(next_ - buffer_.data());
+    next_ = buffer_.data();
+    if (pending > 0) WriteAll(buffer_.data(), pending);
+}
+
+void OutputStream::WriteThroughBuffer(const std::uint8_t* data, std::size_t count) {
+    while (count > 0) {
+        if (next_ == buffer_.data() + buffer_.size()) Flush();
+        const std::size_t piece =
+            std::min(static_cast<std::size_t>(buffer_.data() + buffer_.size() - next_), count);
+        std::memcpy(next_, data, piece);
+        next_ += piece;
+        data += piece;
+        count -= piece;
+    }
+}
+
+}  // namespace quorvane
