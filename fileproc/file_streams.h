@@ -30,6 +30,7 @@ private:
 
     int handle_ = -1;
     std::uint64_t size_ = 0;
+    std::uint64_t bytesRead_ = 0;
     FileIdentity identity_{};
 };
 

@@ -11,6 +11,7 @@
 
 #include "fileproc/errors.h"
 #include "fileproc/file_streams.h"
+#include "fileproc/progress.h"
 #include "fileproc/random_bytes.h"
 
 namespace quorvane {
@@ -104,7 +105,11 @@ FileInputStream::~FileInputStream() {
 std::size_t FileInputStream::ReadSome(std::uint8_t* data, std::size_t capacity) {
     for (;;) {
         const ssize_t arrived = ::read(handle_, data, capacity);
-        if (arrived >= 0) return static_cast<std::size_t>(arrived);
+        if (arrived >= 0) {
+            bytesRead_ += static_cast<std::uint64_t>(arrived);
+            ReportProgress(bytesRead_, size_);
+            return static_cast<std::size_t>(arrived);
+        }
         if (errno != EINTR) return 0;
     }
 }

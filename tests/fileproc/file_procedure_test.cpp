@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "fileproc/errors.h"
+#include "fileproc/progress.h"
 #include "tests/fileproc/framed_ciphers.h"
 #include "tests/support/files.h"
 
@@ -188,6 +189,27 @@ TEST_F(FileProcedureTest, FullDiskNamesTheDestinationAndLeavesNothingBehind) {
         return ErrorOf([&] { Encrypt(source, destination); }) == "Cannot write file " + destination ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(folder.Names(), names);
+    EXPECT_EQ(ReadBytes(destination), previous);
+}
+
+// Stops the operation once it has seen a few reads, as an interrupt would.
+class StoppingObserver : public ProgressObserver {
+public:
+    void Progress(std::uint64_t bytesRead, std::uint64_t totalBytes) override {
+        EXPECT_LE(bytesRead, totalBytes);
+        if (++reads == 3) throw std::runtime_error("stopped");
+    }
+    int reads = 0;
+};
+
+TEST_F(FileProcedureTest, StoppedOperationLeavesNothingBehind) {
+    WriteBytes(source, RandomBytes(4 << 20));
+    StoppingObserver observer;
+    const ScopedProgressObserver installed(observer);
+    const auto names = folder.Names();
+    EXPECT_EQ(ErrorOf([&] { Encrypt(source, destination); }), "stopped");
+    EXPECT_EQ(observer.reads, 3);
     EXPECT_EQ(folder.Names(), names);
     EXPECT_EQ(ReadBytes(destination), previous);
 }
