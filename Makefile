@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= 2
 
-PACKAGES = cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl
+PACKAGES = cmake g++ make python3 qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl time
 SUDO = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test test-release test-sanitize bench tables clean
@@ -48,6 +48,7 @@ test: test-release test-sanitize
 
 bench: build
 	./$(BUILD_DIR)/bench/quorvane_bench_ciphers
+	python3 bench/end_to_end.py $(BUILD_DIR)/bench/quorvane_file_operation --memory
 
 tables:
 	python3 tools/generate_tables.py
