@@ -1,0 +1,11 @@
+#include "app/error_text.h"
+
+namespace quorvane {
+
+std::string ErrorDisplayText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+}  // namespace quorvane
