@@ -20,32 +20,33 @@ std::uint32_t RoundFunction(const BlowfishContext& context, std::uint32_t word) 
 }
 
 // Both round-function values come from the halves as they entered and serve
-// every round; the halves are not exchanged after the last round. Old files
-// depend on both quirks. Forced inline: the key schedule also calls it, and an
-// out-of-line call would keep the compiler from folding the sixteen rounds of
-// BlowfishBlock.
+// every round, and the halves are not exchanged after the last round: old
+// files depend on both quirks. A round thus only XORs words into a half, so
+// the rounds gather into a mask applied once, which leaves the block's own
+// path through the transform a single XOR. Forced inline: the key schedule
+// also calls it, and an out-of-line call keeps the rounds from folding.
 [[gnu::always_inline]] inline Halves EncryptHalves(const BlowfishContext& context, Halves entry) {
     const std::uint32_t leftRound = RoundFunction(context, entry.left);
     const std::uint32_t rightRound = RoundFunction(context, entry.right);
-    Halves halves{entry.left ^ context.P[0], entry.right};
+    Halves mask{context.P[0], 0};
     for (std::size_t index = 1; index < 17; index += 2) {
-        halves.right ^= context.P[index] ^ leftRound;
-        halves.left ^= context.P[index + 1] ^ rightRound;
+        mask.right ^= context.P[index] ^ leftRound;
+        mask.left ^= context.P[index + 1] ^ rightRound;
     }
-    halves.right ^= context.P[17];
-    return halves;
+    mask.right ^= context.P[17];
+    return Halves{entry.left ^ mask.left, entry.right ^ mask.right};
 }
 
 [[gnu::always_inline]] inline Halves DecryptHalves(const BlowfishContext& context, Halves entry) {
     const std::uint32_t leftRound = RoundFunction(context, entry.left);
     const std::uint32_t rightRound = RoundFunction(context, entry.right);
-    Halves halves{entry.left, entry.right ^ context.P[17]};
+    Halves mask{0, context.P[17]};
     for (std::size_t index = 16; index > 1; index -= 2) {
-        halves.left ^= context.P[index] ^ rightRound;
-        halves.right ^= context.P[index - 1] ^ leftRound;
+        mask.left ^= context.P[index] ^ rightRound;
+        mask.right ^= context.P[index - 1] ^ leftRound;
     }
-    halves.left ^= context.P[0];
-    return halves;
+    mask.left ^= context.P[0];
+    return Halves{entry.left ^ mask.left, entry.right ^ mask.right};
 }
 
 // The key enters P as big-endian words, unlike the little-endian block halves.
