@@ -1,0 +1,57 @@
+#include "cli/batch.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/operation_runner.h"
+#include "cli/progress_display.h"
+#include "cli/stop_signals.h"
+
+namespace quorvane::cli {
+
+namespace {
+
+// A dangling symbolic link counts: replacing it would write to its target.
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+void RunOne(const PlannedOperation& operation, const std::string& passphrase, const BatchSettings& settings,
+            std::ostream& errors) {
+    if (!settings.force && Exists(operation.destination)) {
+        throw std::runtime_error(operation.destination + " exists; give -f to replace it");
+    }
+    OperationWatch watch(operation.source, settings.showProgress && !settings.quiet, errors);
+    const ScopedProgressObserver observing(watch);
+    OperationKeys keys{};
+    RunOperation(keys, passphrase, operation.choice, operation.source, operation.destination, settings.encrypt);
+}
+
+void ReportDone(const PlannedOperation& operation, bool encrypt, std::ostream& out) {
+    out << (encrypt ? "encrypted " : "decrypted ") << operation.source << " -> " << operation.destination << " ("
+        << CipherChoices()[static_cast<std::size_t>(operation.choice)].item << ")\n";
+}
+
+}  // namespace
+
+int RunOperations(const std::vector<PlannedOperation>& operations, const std::string& passphrase,
+                  const BatchSettings& settings, std::ostream& out, std::ostream& errors) {
+    bool failed = false;
+    for (const PlannedOperation& operation : operations) {
+        ThrowIfStopped();
+        try {
+            RunOne(operation, passphrase, settings, errors);
+            if (!settings.quiet) ReportDone(operation, settings.encrypt, out);
+        } catch (const OperationStopped&) {
+            throw;
+        } catch (const std::exception& error) {
+            errors << "quorvane-cli: " << error.what() << std::endl;
+            failed = true;
+        }
+    }
+    ThrowIfStopped();
+    return failed ? 1 : 0;
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvane::cli {
+
+struct CommandLine {
+    bool encrypt = true;
+    std::optional<int> choice;
+    std::optional<std::string> destination;
+    bool force = false;
+    std::optional<std::string> passphraseFile;
+    bool quiet = false;
+    std::vector<std::string> sources;
+};
+
+// Reads the arguments. --help and --version print to out and give nothing;
+// anything that is not a valid command line raises UsageError.
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace quorvane::cli

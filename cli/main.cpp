@@ -1,0 +1,45 @@
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "cli/operation_plan.h"
+#include "cli/passphrase_input.h"
+#include "cli/stop_signals.h"
+#include "cli/usage_error.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+
+int Run(int argc, char** argv) {
+    using namespace quorvane::cli;
+    const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, std::cout);
+    if (!commandLine) return 0;
+    const std::vector<PlannedOperation> operations = PlanOperations(*commandLine);
+    InstallStopHandlers();
+    const std::string passphrase = ObtainPassphrase(*commandLine);
+    const BatchSettings settings{commandLine->encrypt, commandLine->force, commandLine->quiet,
+                                 ::isatty(STDERR_FILENO) == 1};
+    return RunOperations(operations, passphrase, settings, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const quorvane::cli::UsageError& error) {
+        std::cerr << "quorvane-cli: " << error.what() << "\nTry 'quorvane-cli --help'.\n";
+        return kUsageStatus;
+    } catch (const quorvane::cli::OperationStopped& stop) {
+        std::cerr << "quorvane-cli: " << stop.what() << "\n";
+        return stop.ExitStatus();
+    } catch (const std::exception& error) {
+        std::cerr << "quorvane-cli: " << error.what() << "\n";
+        return kFailureStatus;
+    }
+}
