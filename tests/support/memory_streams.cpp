@@ -1,7 +1,6 @@
 #include "tests/support/memory_streams.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorvane::testing {
 
@@ -14,7 +13,7 @@ MemoryInputStream::MemoryInputStream(std::vector<std::uint8_t> bytes)
 
 std::size_t MemoryInputStream::ReadSome(std::uint8_t* data, std::size_t capacity) {
     const std::size_t count = std::min(capacity, bytes_.size() - position_);
-    std::memcpy(data, bytes_.data() + position_, count);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, data);
     position_ += count;
     return count;
 }
