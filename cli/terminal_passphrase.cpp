@@ -69,6 +69,7 @@ std::string ReadLine(const Terminal& terminal) {
     while (true) {
         const ssize_t count = ::read(terminal.Descriptor(), &character, 1);
         if (count < 0 && errno == EINTR) {
+            if (StopSignal() != 0) terminal.Write("\n");
             ThrowIfStopped();
             continue;
         }
