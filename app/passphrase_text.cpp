@@ -1,7 +1,6 @@
 #include "app/passphrase_text.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 

@@ -1,6 +1,9 @@
 #include <unistd.h>
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 #include <iostream>
 
 #include "cli/batch.h"
