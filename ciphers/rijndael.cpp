@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "ciphers/byte_order.h"
+#include "ciphers/rijndael_paths.h"
 #include "ciphers/rijndael_tables.h"
 #include "ciphers/xor_bytes.h"
 
@@ -19,6 +20,7 @@ using ByteTable = std::array<std::uint8_t, 256>;
 constexpr std::int32_t minimumKeyWords = 4;
 constexpr std::int32_t maximumKeyWords = 8;
 constexpr std::int32_t roundKeyBytes = 16;
+constexpr std::size_t blockBytes = 16;
 
 // Row r of a new column comes from column c + r after ShiftRows and from
 // column c - r after InvShiftRows; as a step modulo 4 that is 1 or 3.
@@ -61,16 +63,16 @@ const std::uint8_t* RoundKey(const RijndaelContext& context, std::int32_t round)
     return context.roundKeys.data() + roundKeyBytes * round;
 }
 
-State LoadAndAddRoundKey(const Block128& block, const std::uint8_t* roundKey) {
-    return {LoadLittle32(&block[0]) ^ LoadLittle32(roundKey),
-            LoadLittle32(&block[4]) ^ LoadLittle32(roundKey + 4),
-            LoadLittle32(&block[8]) ^ LoadLittle32(roundKey + 8),
-            LoadLittle32(&block[12]) ^ LoadLittle32(roundKey + 12)};
+State LoadAndAddRoundKey(const std::uint8_t* block, const std::uint8_t* roundKey) {
+    return {LoadLittle32(block) ^ LoadLittle32(roundKey),
+            LoadLittle32(block + 4) ^ LoadLittle32(roundKey + 4),
+            LoadLittle32(block + 8) ^ LoadLittle32(roundKey + 8),
+            LoadLittle32(block + 12) ^ LoadLittle32(roundKey + 12)};
 }
 
-void StoreState(const State& state, Block128& block) {
+void StoreState(const State& state, std::uint8_t* block) {
     for (unsigned column = 0; column < 4; ++column) {
-        StoreLittle32(&block[4 * column], state[column]);
+        StoreLittle32(block + 4 * column, state[column]);
     }
 }
 
@@ -121,7 +123,7 @@ State InverseMix(const State& state) {
             InverseMixedColumn(state[2]), InverseMixedColumn(state[3])};
 }
 
-State Encrypt(const RijndaelContext& context, const Block128& block) {
+State Encrypt(const RijndaelContext& context, const std::uint8_t* block) {
     State state = LoadAndAddRoundKey(block, RoundKey(context, 0));
     for (std::int32_t round = 1; round < context.rounds; ++round) {
         state = ForwardRound(state, RoundKey(context, round));
@@ -132,7 +134,7 @@ State Encrypt(const RijndaelContext& context, const Block128& block) {
 
 // Each step ends with the AddRoundKey that opens the next decryption round,
 // so that the last step adds round key 0.
-State Decrypt(const RijndaelContext& context, const Block128& block) {
+State Decrypt(const RijndaelContext& context, const std::uint8_t* block) {
     State state = LoadAndAddRoundKey(block, RoundKey(context, context.rounds));
     state = SubstituteShiftAndAddKey(state, RijndaelInverseSbox, inverseShiftRowsStep,
                                      RoundKey(context, context.rounds - 1));
@@ -157,18 +159,32 @@ void RijndaelInit(const std::uint8_t* key, std::int32_t keySize, RijndaelContext
     ExpandKey(context.roundKeys.data(), keyWords, context.rounds);
 }
 
-void RijndaelBlock(const RijndaelContext& context, Block128& block) {
-    StoreState(context.encrypt ? Encrypt(context, block) : Decrypt(context, block), block);
-}
+namespace rijndael_paths {
 
-void RijndaelBlockCbc(const RijndaelContext& context, const Block128& previous, Block128& block) {
-    if (context.encrypt) {
-        XorBytes(block.data(), previous.data(), block.size());
-        RijndaelBlock(context, block);
-    } else {
-        RijndaelBlock(context, block);
-        XorBytes(block.data(), previous.data(), block.size());
+void PortableBlocks(const RijndaelContext& context, std::uint8_t* blocks, std::size_t count) {
+    for (std::uint8_t* block = blocks; block != blocks + blockBytes * count; block += blockBytes) {
+        StoreState(context.encrypt ? Encrypt(context, block) : Decrypt(context, block), block);
     }
 }
+
+void PortableBlocksCbc(const RijndaelContext& context, const Block128& previous,
+                       std::uint8_t* blocks, std::size_t count) {
+    Block128 chainingBlock = previous;
+    for (std::uint8_t* block = blocks; block != blocks + blockBytes * count; block += blockBytes) {
+        if (context.encrypt) {
+            XorBytes(block, chainingBlock.data(), blockBytes);
+            StoreState(Encrypt(context, block), block);
+            std::copy_n(block, blockBytes, chainingBlock.begin());
+        } else {
+            const State decrypted = Decrypt(context, block);
+            const Block128 previousEncrypted = chainingBlock;
+            std::copy_n(block, blockBytes, chainingBlock.begin());
+            StoreState(decrypted, block);
+            XorBytes(block, previousEncrypted.data(), blockBytes);
+        }
+    }
+}
+
+}  // namespace rijndael_paths
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ciphers/block_types.h"
@@ -22,5 +23,16 @@ void RijndaelInit(const std::uint8_t* key, std::int32_t keySize, RijndaelContext
                   bool encrypt);
 void RijndaelBlock(const RijndaelContext& context, Block128& block);
 void RijndaelBlockCbc(const RijndaelContext& context, const Block128& previous, Block128& block);
+
+// count blocks of 16 bytes laid end to end, transformed in place: each on its
+// own, or chained as a run of RijndaelBlockCbc steps whose first previous is
+// previous and whose later ones are the encrypted blocks of the run. Results
+// equal those of the single-block operations; previous is never written.
+void RijndaelBlocks(const RijndaelContext& context, std::uint8_t* blocks, std::size_t count);
+void RijndaelBlocksCbc(const RijndaelContext& context, const Block128& previous,
+                       std::uint8_t* blocks, std::size_t count);
+
+// Names the implementation the block operations use on this processor.
+const char* RijndaelImplementation();
 
 }  // namespace quorvane

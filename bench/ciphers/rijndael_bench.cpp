@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ciphers/rijndael.h"
+#include "ciphers/rijndael_paths.h"
 
 namespace quorvane {
 namespace {
@@ -44,6 +46,56 @@ void RijndaelBlockIndependent(benchmark::State& state, bool encrypt) {
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(blocksPerPass * sizeof(Block128)));
 }
+
+using BlocksFunction = void (*)(const RijndaelContext&, std::uint8_t*, std::size_t);
+using BlocksCbcFunction = void (*)(const RijndaelContext&, const Block128&, std::uint8_t*, std::size_t);
+
+// A 16 KiB batch through one implementation, as the ECB framing hands it over.
+void RijndaelPathBlocks(benchmark::State& state, BlocksFunction blocks, bool encrypt) {
+    const RijndaelContext context = MakeContext(encrypt);
+    std::vector<std::uint8_t> buffer(blocksPerPass * sizeof(Block128));
+    for (auto _ : state) {
+        blocks(context, buffer.data(), blocksPerPass);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size()));
+}
+
+// The same batch chained: a sequence of dependent blocks when encrypting,
+// independent ones when decrypting.
+void RijndaelPathCbc(benchmark::State& state, BlocksCbcFunction blocksCbc, bool encrypt) {
+    const RijndaelContext context = MakeContext(encrypt);
+    std::vector<std::uint8_t> buffer(blocksPerPass * sizeof(Block128));
+    const Block128 previous{};
+    for (auto _ : state) {
+        blocksCbc(context, previous, buffer.data(), blocksPerPass);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size()));
+}
+
+void RegisterPathBenchmarks() {
+    struct Path {
+        const char* name;
+        BlocksFunction blocks;
+        BlocksCbcFunction blocksCbc;
+    };
+    std::vector<Path> paths = {{"portable", rijndael_paths::PortableBlocks, rijndael_paths::PortableBlocksCbc}};
+    if (rijndael_paths::HardwareSupported()) {
+        paths.push_back({"hardware", rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc});
+    }
+    for (const auto& path : paths) {
+        for (const bool encrypt : {true, false}) {
+            const std::string suffix = std::string(path.name) + (encrypt ? "/encrypt" : "/decrypt");
+            benchmark::RegisterBenchmark(("RijndaelPathBlocks/" + suffix).c_str(), RijndaelPathBlocks,
+                                         path.blocks, encrypt);
+            benchmark::RegisterBenchmark(("RijndaelPathCbc/" + suffix).c_str(), RijndaelPathCbc,
+                                         path.blocksCbc, encrypt);
+        }
+    }
+}
+
+const bool pathBenchmarksRegistered = (RegisterPathBenchmarks(), true);
 
 BENCHMARK_CAPTURE(RijndaelBlockChained, encrypt, true);
 BENCHMARK_CAPTURE(RijndaelBlockChained, decrypt, false);
