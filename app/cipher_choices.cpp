@@ -1,6 +1,11 @@
 #include "app/cipher_choices.h"
 
+#include <algorithm>
+#include <tuple>
+#include <type_traits>
+
 #include "fileproc/crypt_file.h"
+#include "fileproc/final_block.h"
 
 namespace quorvane {
 
@@ -9,26 +14,62 @@ namespace {
 // Rijndael always runs with a 16-byte key here: AES-128.
 constexpr std::int32_t kRijndaelKeySize = 16;
 
-using Path = const std::string&;
-using Keys = const OperationKeys&;
+// The key each cipher takes: the Key64 for DES, the Key128 for the others.
+template <typename Cipher>
+auto KeyArguments(const OperationKeys& keys) {
+    if constexpr (std::is_same_v<Cipher, DesCipher>) {
+        return std::tuple<const Key64&>(keys.key64);
+    } else if constexpr (std::is_same_v<Cipher, RijndaelCipher>) {
+        return std::tuple<const std::uint8_t*, std::int32_t>(keys.key128.data(), kRijndaelKeySize);
+    } else {
+        return std::tuple<const Key128&>(keys.key128);
+    }
+}
 
-constexpr std::array<CipherChoice, kCipherChoiceCount> kChoices = {{
-    {"Blowfish", [](Path s, Path d, Keys k, bool e) { CryptFileEcb<BlowfishCipher>(s, d, k.key128, e); }},
-    {"Blowfish (CBC)", [](Path s, Path d, Keys k, bool e) { CryptFileCbc<BlowfishCipher>(s, d, k.key128, e); }},
-    {"DES", [](Path s, Path d, Keys k, bool e) { CryptFileEcb<DesCipher>(s, d, k.key64, e); }},
-    {"DES (CBC)", [](Path s, Path d, Keys k, bool e) { CryptFileCbc<DesCipher>(s, d, k.key64, e); }},
-    {"Triple DES", [](Path s, Path d, Keys k, bool e) { CryptFileEcb<TripleDesCipher>(s, d, k.key128, e); }},
-    {"Triple DES (CBC)",
-     [](Path s, Path d, Keys k, bool e) { CryptFileCbc<TripleDesCipher>(s, d, k.key128, e); }},
-    {"Rijndael",
-     [](Path s, Path d, Keys k, bool e) {
-         CryptFileEcb<RijndaelCipher>(s, d, k.key128.data(), kRijndaelKeySize, e);
-     }},
-    {"Rijndael (CBC)",
-     [](Path s, Path d, Keys k, bool e) {
-         CryptFileCbc<RijndaelCipher>(s, d, k.key128.data(), kRijndaelKeySize, e);
-     }},
-}};
+template <typename Cipher, bool kChained>
+void Run(const std::string& source, const std::string& destination, const OperationKeys& keys, bool encrypt) {
+    std::apply(
+        [&](const auto&... key) {
+            if constexpr (kChained) {
+                CryptFileCbc<Cipher>(source, destination, key..., encrypt);
+            } else {
+                CryptFileEcb<Cipher>(source, destination, key..., encrypt);
+            }
+        },
+        KeyArguments<Cipher>(keys));
+}
+
+template <typename Cipher, bool kChained>
+std::optional<std::uint64_t> PlainSize(const std::uint8_t* tail, std::uint64_t fullBlocks,
+                                       const OperationKeys& keys) {
+    const auto cipher = std::make_from_tuple<Cipher>(std::tuple_cat(KeyArguments<Cipher>(keys), std::tuple{false}));
+    typename Cipher::Block blockBefore{};
+    typename Cipher::Block lastBlock{};
+    std::copy_n(tail, blockBefore.size(), blockBefore.begin());
+    std::copy_n(tail + blockBefore.size(), lastBlock.size(), lastBlock.begin());
+    if constexpr (kChained) {
+        return CbcPlainSize(cipher, blockBefore, lastBlock, fullBlocks);
+    } else {
+        return EcbPlainSize(cipher, lastBlock, fullBlocks);
+    }
+}
+
+template <typename Cipher, bool kChained>
+constexpr CipherChoice Choice(std::string_view item) {
+    return {item, std::tuple_size_v<typename Cipher::Block>, kChained, &Run<Cipher, kChained>,
+            &PlainSize<Cipher, kChained>};
+}
+
+constexpr std::array<CipherChoice, kCipherChoiceCount> kChoices = {
+    Choice<BlowfishCipher, false>("Blowfish"),
+    Choice<BlowfishCipher, true>("Blowfish (CBC)"),
+    Choice<DesCipher, false>("DES"),
+    Choice<DesCipher, true>("DES (CBC)"),
+    Choice<TripleDesCipher, false>("Triple DES"),
+    Choice<TripleDesCipher, true>("Triple DES (CBC)"),
+    Choice<RijndaelCipher, false>("Rijndael"),
+    Choice<RijndaelCipher, true>("Rijndael (CBC)"),
+};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,20 @@ struct OperationKeys {
 using FileProcedure = void (*)(const std::string& sourcePath, const std::string& destinationPath,
                                const OperationKeys& keys, bool encrypt);
 
-// One entry of the cipher list, in the window's order: its item text and the
-// file procedure it runs, with the key it takes.
+// The plain size that the final block of an encrypted file implies, or nothing
+// when that block is not well formed under these keys. tail holds the last two
+// whole blocks of the file (the first of them only read by CBC choices), and
+// fullBlocks counts the whole blocks in it.
+using FinalBlockReader = std::optional<std::uint64_t> (*)(const std::uint8_t* tail, std::uint64_t fullBlocks,
+                                                          const OperationKeys& keys);
+
+// One entry of the cipher list, in the window's order.
 struct CipherChoice {
     std::string_view item;
+    std::size_t blockSize;
+    bool chained;
     FileProcedure run;
+    FinalBlockReader plainSize;
 };
 
 inline constexpr int kCipherChoiceCount = 8;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "app/operation_runner.h"
+#include "cli/choice_detection_report.h"
+#include "cli/choice_warnings.h"
 #include "cli/progress_display.h"
 #include "cli/stop_signals.h"
 
@@ -17,7 +19,8 @@ bool Exists(const std::string& path) {
     return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
 }
 
-void RunOne(const PlannedOperation& operation, const std::string& passphrase, const BatchSettings& settings,
+// Returns the choice that ran.
+int RunOne(const PlannedOperation& operation, const std::string& passphrase, const BatchSettings& settings,
             std::ostream& errors) {
     if (!settings.force && Exists(operation.destination)) {
         throw std::runtime_error(operation.destination + " exists; give -f to replace it");
@@ -25,24 +28,39 @@ void RunOne(const PlannedOperation& operation, const std::string& passphrase, co
     OperationWatch watch(operation.source, settings.showProgress && !settings.quiet, errors);
     const ScopedProgressObserver observing(watch);
     OperationKeys keys{};
-    RunOperation(keys, passphrase, operation.choice, operation.source, operation.destination, settings.encrypt);
+    int choice = operation.choice;
+    if (choice == kChoiceFromFile) {
+        RefreshKeys(keys, passphrase);
+        choice = SingleFittingChoice(operation.source, keys);
+    }
+    RunOperation(keys, passphrase, choice, operation.source, operation.destination, settings.encrypt);
+    return choice;
 }
 
-void ReportDone(const PlannedOperation& operation, bool encrypt, std::ostream& out) {
+void ReportDone(const PlannedOperation& operation, int choice, bool encrypt, std::ostream& out) {
     out << (encrypt ? "encrypted " : "decrypted ") << operation.source << " -> " << operation.destination << " ("
-        << CipherChoices()[static_cast<std::size_t>(operation.choice)].item << ")\n";
+        << CipherChoices()[static_cast<std::size_t>(choice)].item << ")\n";
+}
+
+// Every encryption of one run uses the same choice: one warning says it all.
+void WarnOfWeakChoice(const std::vector<PlannedOperation>& operations, const BatchSettings& settings,
+                      std::ostream& errors) {
+    if (!settings.encrypt || settings.quiet || operations.empty()) return;
+    const std::string warning = ChoiceWarning(operations.front().choice);
+    if (!warning.empty()) errors << "quorvane-cli: " << warning << std::endl;
 }
 
 }  // namespace
 
 int RunOperations(const std::vector<PlannedOperation>& operations, const std::string& passphrase,
                   const BatchSettings& settings, std::ostream& out, std::ostream& errors) {
+    WarnOfWeakChoice(operations, settings, errors);
     bool failed = false;
     for (const PlannedOperation& operation : operations) {
         ThrowIfStopped();
         try {
-            RunOne(operation, passphrase, settings, errors);
-            if (!settings.quiet) ReportDone(operation, settings.encrypt, out);
+            const int choice = RunOne(operation, passphrase, settings, errors);
+            if (!settings.quiet) ReportDone(operation, choice, settings.encrypt, out);
         } catch (const OperationStopped&) {
             throw;
         } catch (const std::exception& error) {

@@ -36,4 +36,8 @@ std::optional<int> ParseChoice(std::string_view text) {
     return std::nullopt;
 }
 
+bool IsAutomaticChoice(std::string_view text) {
+    return SameIgnoringCase(text, "auto");
+}
+
 }  // namespace quorvane::cli

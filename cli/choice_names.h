@@ -15,4 +15,7 @@ inline constexpr std::array<std::string_view, 8> kChoiceNames = {
 // (names and texts in any case); nothing for anything else.
 std::optional<int> ParseChoice(std::string_view text);
 
+// True for "auto" in any case: the choice is to be found from the file.
+bool IsAutomaticChoice(std::string_view text);
+
 }  // namespace quorvane::cli

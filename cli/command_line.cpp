@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kDescription =
     "Encrypts or decrypts each SOURCE file under a passphrase, in the file formats\n"
     "of the Quorvane window.\n\n"
-    "  quorvane-cli (-e | -d) [-c CHOICE] [-o DEST] [-f] [--passphrase-file FILE] [-q] SOURCE...\n";
+    "  quorvane-cli (-e | -d) [-c CHOICE] [-o DEST] [-f] [--passphrase-file FILE] [-q] SOURCE...\n"
+    "  quorvane-cli --detect [--passphrase-file FILE] [-q] SOURCE...\n";
 
 constexpr const char* kNamesAndPassphrase =
     "\nDestinations: without -o, encrypting x.doc with choice 7 writes --CIFRADO7--x.doc\n"
@@ -26,6 +27,10 @@ constexpr const char* kNamesAndPassphrase =
     "The passphrase is read from the terminal with echo off (twice when encrypting)\n"
     "or from --passphrase-file, never from the command line. It is UTF-8 text whose\n"
     "characters Windows-1252 must hold, as the window's users typed it.\n\n"
+    "--detect prints, for each SOURCE, the cipher choices whose final block fits the\n"
+    "passphrase and the plain size each implies; it writes nothing, reads only the\n"
+    "end of each file, and exits 0 only when every SOURCE has exactly one choice.\n"
+    "-c auto decrypts with the one choice that --detect would find.\n\n"
     "Exit status: 0 all done; 1 an operation failed; 2 a usage error;\n"
     "130 or 143 stopped by SIGINT or SIGTERM (nothing of that operation is left behind).\n";
 
@@ -45,6 +50,7 @@ std::string ChoiceList() {
 struct RawArguments {
     bool encrypt = false;
     bool decrypt = false;
+    bool detect = false;
     std::optional<std::string> choice;
     CommandLine commandLine;
 };
@@ -53,10 +59,13 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
     CommandLine& line = raw.commandLine;
     auto* encrypt = app.add_flag("-e,--encrypt", raw.encrypt, "Encrypt each SOURCE");
     auto* decrypt = app.add_flag("-d,--decrypt", raw.decrypt, "Decrypt each SOURCE");
+    auto* detect = app.add_flag("--detect", raw.detect,
+                                "Print the cipher choices that fit each SOURCE; write nothing");
     encrypt->excludes(decrypt);
+    detect->excludes(encrypt)->excludes(decrypt);
     app.add_option("-c,--cipher", raw.choice,
-                   "Cipher choice (below); by default rijndael-cbc when encrypting and the number "
-                   "of a --CIFRADOn-- name when decrypting")
+                   "Cipher choice (below), or auto when decrypting; by default rijndael-cbc when "
+                   "encrypting and the number of a --CIFRADOn-- name when decrypting")
         ->type_name("CHOICE");
     app.add_option("-o,--output", line.destination, "Destination file; only with one SOURCE")->type_name("DEST");
     app.add_flag("-f,--force", line.force, "Replace an existing destination");
@@ -68,11 +77,25 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
     app.set_version_flag("--version", "quorvane-cli " QUORVANE_VERSION);
 }
 
+CommandLine InterpretDetection(RawArguments raw) {
+    CommandLine line = std::move(raw.commandLine);
+    if (raw.choice || line.destination || line.force) {
+        throw UsageError("--detect takes no -c, -o or -f: it only reads the SOURCEs");
+    }
+    line.detect = true;
+    line.encrypt = false;
+    return line;
+}
+
 CommandLine Interpret(RawArguments raw) {
+    if (raw.detect) return InterpretDetection(std::move(raw));
     if (!raw.encrypt && !raw.decrypt) throw UsageError("give -e to encrypt or -d to decrypt");
     CommandLine line = std::move(raw.commandLine);
     line.encrypt = raw.encrypt;
-    if (raw.choice) {
+    if (raw.choice && IsAutomaticChoice(*raw.choice)) {
+        if (line.encrypt) throw UsageError("-c auto is for decryption only");
+        line.detectChoice = true;
+    } else if (raw.choice) {
         line.choice = ParseChoice(*raw.choice);
         if (!line.choice) throw UsageError("unknown cipher choice \"" + *raw.choice + "\" (see --help)");
     }

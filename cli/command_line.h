@@ -10,6 +10,10 @@ namespace quorvane::cli {
 struct CommandLine {
     bool encrypt = true;
     std::optional<int> choice;
+    // -c auto: the choice is found from each file's final block.
+    bool detectChoice = false;
+    // --detect: only report the choices that fit each SOURCE.
+    bool detect = false;
     std::optional<std::string> destination;
     bool force = false;
     std::optional<std::string> passphraseFile;

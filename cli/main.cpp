@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/batch.h"
+#include "cli/choice_detection_report.h"
 #include "cli/command_line.h"
 #include "cli/operation_plan.h"
 #include "cli/passphrase_input.h"
@@ -22,6 +23,11 @@ int Run(int argc, char** argv) {
     using namespace quorvane::cli;
     const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, std::cout);
     if (!commandLine) return 0;
+    if (commandLine->detect) {
+        InstallStopHandlers();
+        return ReportFittingChoices(commandLine->sources, ObtainPassphrase(*commandLine), commandLine->quiet,
+                                    std::cout, std::cerr);
+    }
     const std::vector<PlannedOperation> operations = PlanOperations(*commandLine);
     InstallStopHandlers();
     const std::string passphrase = ObtainPassphrase(*commandLine);

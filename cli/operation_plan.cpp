@@ -22,8 +22,13 @@ PlannedOperation PlanDecryption(const CommandLine& commandLine, const std::strin
     if (!marked && !commandLine.destination) {
         throw UsageError(source + ": not a --CIFRADOn-- name, so give the destination with -o");
     }
+    if (commandLine.detectChoice) {
+        return {source, commandLine.destination.value_or(proposal.destination), kChoiceFromFile};
+    }
     const int choice = commandLine.choice.value_or(marked ? proposal.selectedIndex : -1);
-    if (choice < 0) throw UsageError(source + ": the name does not tell the cipher choice, so give it with -c");
+    if (choice < 0) {
+        throw UsageError(source + ": the name does not tell the cipher choice, so give it with -c (or -c auto)");
+    }
     return {source, commandLine.destination.value_or(proposal.destination), choice};
 }
 

@@ -7,6 +7,9 @@
 
 namespace quorvane::cli {
 
+// The choice of an operation whose choice is found from its source's final block.
+inline constexpr int kChoiceFromFile = -1;
+
 struct PlannedOperation {
     std::string source;
     std::string destination;

@@ -24,6 +24,9 @@ public:
 
     std::uint64_t Size() const override { return size_; }
     FileIdentity Identity() const { return identity_; }
+    // Reads count bytes at offset, leaving the stream where it is; returns how
+    // many arrived.
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t count) const;
 
 private:
     std::size_t ReadSome(std::uint8_t* data, std::size_t capacity) override;

@@ -114,6 +114,18 @@ std::size_t FileInputStream::ReadSome(std::uint8_t* data, std::size_t capacity) 
     }
 }
 
+std::size_t FileInputStream::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t count) const {
+    std::size_t delivered = 0;
+    while (delivered < count) {
+        const ssize_t arrived = ::pread(handle_, data + delivered, count - delivered,
+                                        static_cast<off_t>(offset + delivered));
+        if (arrived < 0 && errno == EINTR) continue;
+        if (arrived <= 0) break;
+        delivered += static_cast<std::size_t>(arrived);
+    }
+    return delivered;
+}
+
 FileOutputStream::FileOutputStream(const std::string& path, FileIdentity source)
     : OutputStream(kBufferSize), path_(path) {
     if (path.empty()) throw FileCreateError(path);
