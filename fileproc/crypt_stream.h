@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "fileproc/block_io.h"
 #include "fileproc/cipher_adapters.h"
+#include "fileproc/errors.h"
 #include "fileproc/streams.h"
 
 namespace quorvane {
@@ -20,15 +24,49 @@ namespace quorvane {
 
 namespace framing {
 
+// Whole blocks move between the streams and the cipher in batches: a read or
+// write request then carries many blocks, and the cipher can work on several
+// independent ones at once. A batch is as large as the file streams' buffers,
+// so that it bypasses them, and small enough to stay in the processor's cache
+// from the read through the transform to the write.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+
+template <typename Block>
+Block LastBlockOf(const std::uint8_t* blocks, std::size_t count) {
+    Block block;
+    std::copy_n(blocks + (count - 1) * block.size(), block.size(), block.begin());
+    return block;
+}
+
+// Reads count blocks, hands each batch to transform(blocks, blockCount) and
+// writes it. After a short read the whole blocks that did arrive are still
+// transformed and written before the format error is raised, so the
+// destination holds what reading one block at a time would have left.
+template <typename Transform>
+void TransformBlocks(InputStream& source, OutputStream& destination, std::size_t blockSize,
+                     std::uint64_t count, Transform transform) {
+    if (count == 0) return;
+    const auto batchBlocks =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, kBatchBytes / blockSize));
+    std::vector<std::uint8_t> batch(batchBlocks * blockSize);
+    for (std::uint64_t remaining = count; remaining > 0;) {
+        const auto blocks = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, batchBlocks));
+        const std::size_t wholeBlocks = source.Read(batch.data(), blocks * blockSize) / blockSize;
+        if (wholeBlocks > 0) {
+            transform(batch.data(), wholeBlocks);
+            destination.Write(batch.data(), wholeBlocks * blockSize);
+        }
+        if (wholeBlocks != blocks) throw ECipherException();
+        remaining -= blocks;
+    }
+}
+
 template <typename Cipher>
 void EncryptEcb(const Cipher& cipher, InputStream& source, OutputStream& destination) {
     typename Cipher::Block block{};
     const BlockCounts counts = CountBlocks(source.Size(), block.size());
-    for (std::uint64_t index = 0; index < counts.full; ++index) {
-        ReadExactly(source, block.data(), block.size());
-        cipher.Transform(block);
-        destination.Write(block.data(), block.size());
-    }
+    TransformBlocks(source, destination, block.size(), counts.full,
+                    [&](std::uint8_t* blocks, std::size_t count) { cipher.TransformMany(blocks, count); });
     ReadFinalPlainBlock(source, block.data(), block.size(), counts.trailing);
     cipher.Transform(block);
     destination.Write(block.data(), block.size());
@@ -38,11 +76,9 @@ template <typename Cipher>
 void DecryptEcb(const Cipher& cipher, InputStream& source, OutputStream& destination) {
     typename Cipher::Block block{};
     const BlockCounts counts = CountBlocks(source.Size(), block.size());
-    for (std::uint64_t index = 1; index < counts.full; ++index) {
-        ReadExactly(source, block.data(), block.size());
-        cipher.Transform(block);
-        destination.Write(block.data(), block.size());
-    }
+    const std::uint64_t blocksBeforeFinal = counts.full > 1 ? counts.full - 1 : 0;
+    TransformBlocks(source, destination, block.size(), blocksBeforeFinal,
+                    [&](std::uint8_t* blocks, std::size_t count) { cipher.TransformMany(blocks, count); });
     ReadExactly(source, block.data(), block.size());
     cipher.Transform(block);
     destination.Write(block.data(), FinalBlockTextLength(block.data(), block.size()));
@@ -50,18 +86,18 @@ void DecryptEcb(const Cipher& cipher, InputStream& source, OutputStream& destina
 
 template <typename Cipher>
 void EncryptCbc(const Cipher& cipher, InputStream& source, OutputStream& destination) {
-    typename Cipher::Block block{};
+    using Block = typename Cipher::Block;
+    Block block{};
     const BlockCounts counts = CountBlocks(source.Size(), block.size());
     FillTickBlock(block.data(), block.size(), Cipher::kTickReadings, Cipher::kTickReadingBytes);
     cipher.Transform(block);
     destination.Write(block.data(), block.size());
-    typename Cipher::Block chainingBlock = block;
-    for (std::uint64_t index = 0; index < counts.full; ++index) {
-        ReadExactly(source, block.data(), block.size());
-        cipher.Chain(chainingBlock, block);
-        destination.Write(block.data(), block.size());
-        chainingBlock = block;
-    }
+    Block chainingBlock = block;
+    TransformBlocks(source, destination, block.size(), counts.full,
+                    [&](std::uint8_t* blocks, std::size_t count) {
+                        cipher.ChainMany(chainingBlock, blocks, count);
+                        chainingBlock = LastBlockOf<Block>(blocks, count);
+                    });
     ReadFinalPlainBlock(source, block.data(), block.size(), counts.trailing);
     cipher.Chain(chainingBlock, block);
     destination.Write(block.data(), block.size());
@@ -69,17 +105,18 @@ void EncryptCbc(const Cipher& cipher, InputStream& source, OutputStream& destina
 
 template <typename Cipher>
 void DecryptCbc(const Cipher& cipher, InputStream& source, OutputStream& destination) {
-    typename Cipher::Block chainingBlock{};
+    using Block = typename Cipher::Block;
+    Block chainingBlock{};
     const BlockCounts counts = CountBlocks(source.Size(), chainingBlock.size());
     ReadExactly(source, chainingBlock.data(), chainingBlock.size());
-    typename Cipher::Block block{};
-    for (std::uint64_t index = 2; index < counts.full; ++index) {
-        ReadExactly(source, block.data(), block.size());
-        const typename Cipher::Block encryptedBlock = block;
-        cipher.Chain(chainingBlock, block);
-        destination.Write(block.data(), block.size());
-        chainingBlock = encryptedBlock;
-    }
+    const std::uint64_t blocksBeforeFinal = counts.full > 2 ? counts.full - 2 : 0;
+    TransformBlocks(source, destination, chainingBlock.size(), blocksBeforeFinal,
+                    [&](std::uint8_t* blocks, std::size_t count) {
+                        const Block lastEncrypted = LastBlockOf<Block>(blocks, count);
+                        cipher.ChainMany(chainingBlock, blocks, count);
+                        chainingBlock = lastEncrypted;
+                    });
+    Block block{};
     ReadExactly(source, block.data(), block.size());
     cipher.Chain(chainingBlock, block);
     destination.Write(block.data(), FinalBlockTextLength(block.data(), block.size()));

@@ -14,6 +14,9 @@ std::size_t InputStream::ReadThroughBuffer(std::uint8_t* data, std::size_t count
     while (delivered < count) {
         if (next_ == end_) {
             if (exhausted_) break;
+            if (count - delivered >= buffer_.size()) {
+                return delivered + ReadDirectly(data + delivered, count - delivered);
+            }
             const std::size_t arrived = ReadSome(buffer_.data(), buffer_.size());
             exhausted_ = arrived == 0;
             next_ = buffer_.data();
@@ -23,6 +26,16 @@ std::size_t InputStream::ReadThroughBuffer(std::uint8_t* data, std::size_t count
         std::memcpy(data + delivered, next_, piece);
         next_ += piece;
         delivered += piece;
+    }
+    return delivered;
+}
+
+std::size_t InputStream::ReadDirectly(std::uint8_t* data, std::size_t count) {
+    std::size_t delivered = 0;
+    while (delivered < count && !exhausted_) {
+        const std::size_t arrived = ReadSome(data + delivered, count - delivered);
+        exhausted_ = arrived == 0;
+        delivered += arrived;
     }
     return delivered;
 }
@@ -38,6 +51,11 @@ void OutputStream::Flush() {
 }
 
 void OutputStream::WriteThroughBuffer(const std::uint8_t* data, std::size_t count) {
+    if (count >= buffer_.size()) {
+        Flush();
+        WriteAll(data, count);
+        return;
+    }
     while (count > 0) {
         if (next_ == buffer_.data() + buffer_.size()) Flush();
         const std::size_t piece =

@@ -9,7 +9,9 @@ namespace quorvane {
 
 // A readable stream with a known total size. Reads are served from a buffer in
 // user space, so that asking for one cipher block at a time costs a copy, not a
-// system call; a subclass only refills the buffer.
+// system call; a subclass only refills the buffer. A request at least as large
+// as the buffer, once the buffered bytes are used up, goes straight into the
+// caller's memory, saving the copy.
 class InputStream {
 public:
     virtual ~InputStream() = default;
@@ -37,6 +39,7 @@ protected:
 
 private:
     std::size_t ReadThroughBuffer(std::uint8_t* data, std::size_t count);
+    std::size_t ReadDirectly(std::uint8_t* data, std::size_t count);
 
     std::vector<std::uint8_t> buffer_;
     const std::uint8_t* next_ = nullptr;
@@ -45,7 +48,8 @@ private:
 };
 
 // A writable stream that gathers small writes in a buffer in user space and
-// hands them on in large pieces.
+// hands them on in large pieces. A write at least as large as the buffer is
+// handed on as it is, after the bytes buffered before it.
 class OutputStream {
 public:
     virtual ~OutputStream() = default;
