@@ -55,3 +55,32 @@ tables:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# Fuzzing takes minutes, so make test leaves it out.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = decrypt round_trip naming command_line
+FUZZ_PACKAGES = clang-14 libclang-rt-14-dev
+
+.PHONY: fuzz fuzz-deps
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+
+$(FUZZ_DIR)/CMakeCache.txt: | fuzz-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUORVANE_BUILD_FUZZERS=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF
+
+# Each fuzzer runs FUZZ_SECONDS, one after another, from the committed corpus;
+# what it learns stays in $(FUZZ_DIR)/corpus, an input that fails in
+# $(FUZZ_DIR)/artifacts.
+fuzz: fuzz-deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/artifacts; \
+	  dictionary=""; [ -f fuzz/$$target.dict ] && dictionary="-dict=fuzz/$$target.dict"; \
+	  echo "== $$target, $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/fuzz/$${target}_fuzzer $$dictionary -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/artifacts/$$target- $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target \
+	    || exit 1; \
+	done
