@@ -5,16 +5,19 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= 2
 
-PACKAGES = cmake g++ make python3 qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl time
+PACKAGES = cmake g++ make python3 qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl time fonts-liberation
+# A virtual X server and the tools that find and photograph the window.
+SCREENSHOT_PACKAGES = xvfb x11-utils imagemagick xdotool
 SUDO = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-release test-sanitize bench tables clean
+.PHONY: all deps screenshot-deps configure build run test test-release test-sanitize bench screenshot tables clean
 
 all: build
 
-deps:
+# Installs those of the Debian packages named in $(1) that are missing.
+define install_missing
 	@missing=""; \
-	for package in $(PACKAGES); do \
+	for package in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q '^install ok installed$$' \
 	    || missing="$$missing $$package"; \
 	done; \
@@ -22,6 +25,13 @@ deps:
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+screenshot-deps:
+	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -35,7 +45,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/quorvane-cli --help
+	./$(BUILD_DIR)/quorvane
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -50,19 +60,24 @@ bench: build
 	./$(BUILD_DIR)/bench/quorvane_bench_ciphers
 	python3 bench/end_to_end.py $(BUILD_DIR)/bench/quorvane_file_operation --memory
 
+# The window on a virtual X server, photographed into docs/window.png.
+screenshot: build screenshot-deps
+	tools/window_screenshot.sh ./$(BUILD_DIR)/quorvane docs/window.png
+
 tables:
 	python3 tools/generate_tables.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
 
-# Fuzzing takes minutes, so make test leaves it out.
+# Fuzzing and the soak run take minutes, so make test runs neither.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = decrypt round_trip naming command_line
 FUZZ_PACKAGES = clang-14 libclang-rt-14-dev
+SOAK_SECONDS ?= 600
 
-.PHONY: fuzz fuzz-deps
+.PHONY: fuzz fuzz-deps soak
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
@@ -84,3 +99,6 @@ fuzz: fuzz-deps $(FUZZ_DIR)/CMakeCache.txt
 	    -artifact_prefix=$(FUZZ_DIR)/artifacts/$$target- $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target \
 	    || exit 1; \
 	done
+
+soak: build
+	./$(BUILD_DIR)/quorvane-soak --seconds $(SOAK_SECONDS) --cli $(BUILD_DIR)/quorvane-cli
