@@ -1,8 +1,10 @@
 #include "ciphers/des.h"
 
 #include <bit>
+#include <utility>
 
 #include "ciphers/byte_order.h"
+#include "ciphers/des_paths.h"
 #include "ciphers/des_tables.h"
 #include "ciphers/xor_bytes.h"
 
@@ -18,6 +20,7 @@ using KeyRegister = std::array<std::uint8_t, 56>;
 using SubkeyGroups = std::array<std::uint8_t, 8>;
 
 constexpr std::size_t HalfRegisterBits = 28;
+constexpr std::size_t BlockBytes = 8;
 
 KeyRegister SelectKeyBits(const Key64& key) {
     KeyRegister bits{};
@@ -103,6 +106,55 @@ inline std::uint32_t RoundFunction(std::uint32_t half, std::uint32_t oddGroupsKe
            DesSp[5][(even >> 8) & 0x3F] ^ DesSp[7][even & 0x3F];
 }
 
+// The standard's sixteen rounds in the rotated form, the halves never
+// exchanged: L and R end as the standard's L16 and R16.
+inline void SixteenRounds(const DesContext& context, std::uint32_t& left, std::uint32_t& right) {
+    const std::uint32_t* subkey = context.subkeys.data();
+    for (int doubleRound = 0; doubleRound < 8; ++doubleRound, subkey += 4) {
+        left ^= RoundFunction(right, subkey[0], subkey[1]);
+        right ^= RoundFunction(left, subkey[2], subkey[3]);
+    }
+}
+
+// Between two passes the final permutation, the store of R before L, the load
+// and the initial permutation of the next pass together only exchange the
+// halves, so a block is permuted once on the way in and once on the way out.
+inline void TransformHalves(const des_paths::DesPasses& passes, std::uint32_t& left,
+                            std::uint32_t& right) {
+    InitialPermutation(left, right);
+    SixteenRounds(*passes.pass[0], left, right);
+    for (std::size_t pass = 1; pass < passes.count; ++pass) {
+        std::swap(left, right);
+        SixteenRounds(*passes.pass[pass], left, right);
+    }
+    FinalPermutation(left, right);
+}
+
+// A block as its two big-endian words, in the order a transform stores them:
+// R16 first.
+struct BlockWords {
+    std::uint32_t first;
+    std::uint32_t second;
+};
+
+BlockWords LoadWords(const std::uint8_t* block) { return {LoadBig32(block), LoadBig32(block + 4)}; }
+
+void StoreWords(std::uint8_t* block, BlockWords words) {
+    StoreBig32(block, words.first);
+    StoreBig32(block + 4, words.second);
+}
+
+BlockWords TransformWords(const des_paths::DesPasses& passes, BlockWords words) {
+    std::uint32_t left = words.first;
+    std::uint32_t right = words.second;
+    TransformHalves(passes, left, right);
+    return {right, left};
+}
+
+BlockWords XorWords(BlockWords one, BlockWords other) {
+    return {one.first ^ other.first, one.second ^ other.second};
+}
+
 }  // namespace
 
 void DesInit(const Key64& key, DesContext& context, bool encrypt) {
@@ -120,11 +172,7 @@ void DesBlock(const DesContext& context, Block64& block) {
     std::uint32_t left = LoadBig32(block.data());
     std::uint32_t right = LoadBig32(block.data() + 4);
     InitialPermutation(left, right);
-    const std::uint32_t* subkey = context.subkeys.data();
-    for (int doubleRound = 0; doubleRound < 8; ++doubleRound, subkey += 4) {
-        left ^= RoundFunction(right, subkey[0], subkey[1]);
-        right ^= RoundFunction(left, subkey[2], subkey[3]);
-    }
+    SixteenRounds(context, left, right);
     FinalPermutation(left, right);
     StoreBig32(block.data(), right);
     StoreBig32(block.data() + 4, left);
@@ -139,5 +187,31 @@ void DesBlockCbc(const DesContext& context, const Block64& previous, Block64& bl
         XorBytes(block.data(), previous.data(), block.size());
     }
 }
+
+namespace des_paths {
+
+void PortableBlocks(const DesPasses& passes, std::uint8_t* blocks, std::size_t count) {
+    for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
+        StoreWords(block, TransformWords(passes, LoadWords(block)));
+    }
+}
+
+void PortableBlocksCbc(const DesPasses& passes, const Block64& previous, std::uint8_t* blocks,
+                       std::size_t count) {
+    const bool encrypt = passes.pass[0]->encrypt;
+    BlockWords chainingWords = LoadWords(previous.data());
+    for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
+        const BlockWords input = LoadWords(block);
+        if (encrypt) {
+            chainingWords = TransformWords(passes, XorWords(input, chainingWords));
+            StoreWords(block, chainingWords);
+        } else {
+            StoreWords(block, XorWords(TransformWords(passes, input), chainingWords));
+            chainingWords = input;
+        }
+    }
+}
+
+}  // namespace des_paths
 
 }  // namespace quorvane

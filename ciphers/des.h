@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ciphers/block_types.h"
@@ -19,5 +20,17 @@ struct DesContext {
 void DesInit(const Key64& key, DesContext& context, bool encrypt);
 void DesBlock(const DesContext& context, Block64& block);
 void DesBlockCbc(const DesContext& context, const Block64& previous, Block64& block);
+
+// count blocks of 8 bytes laid end to end, transformed in place: each on its
+// own, or chained as a run of DesBlockCbc steps whose first previous is
+// previous and whose later ones are the encrypted blocks of the run. Results
+// equal those of the single-block operations; previous is never written.
+void DesBlocks(const DesContext& context, std::uint8_t* blocks, std::size_t count);
+void DesBlocksCbc(const DesContext& context, const Block64& previous, std::uint8_t* blocks,
+                  std::size_t count);
+
+// Names the implementation the batch operations of DES and triple DES use for
+// independent blocks on this processor.
+const char* DesImplementation();
 
 }  // namespace quorvane

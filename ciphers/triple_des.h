@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "ciphers/block_types.h"
 #include "ciphers/des.h"
 
@@ -15,5 +18,10 @@ struct TripleDesContext {
 void TripleDesInit(const Key128& key, TripleDesContext& context, bool encrypt);
 void TripleDesBlock(const TripleDesContext& context, Block64& block);
 void TripleDesBlockCbc(const TripleDesContext& context, const Block64& previous, Block64& block);
+
+// The batch forms, as DesBlocks and DesBlocksCbc are to the DES operations.
+void TripleDesBlocks(const TripleDesContext& context, std::uint8_t* blocks, std::size_t count);
+void TripleDesBlocksCbc(const TripleDesContext& context, const Block64& previous,
+                        std::uint8_t* blocks, std::size_t count);
 
 }  // namespace quorvane

@@ -86,13 +86,10 @@ struct DesCipher {
     void Transform(Block& block) const { DesBlock(context, block); }
     void Chain(const Block& previous, Block& block) const { DesBlockCbc(context, previous, block); }
     void TransformMany(std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::EachBlock<Block>(blocks, count, [this](Block& block) { Transform(block); });
+        DesBlocks(context, blocks, count);
     }
     void ChainMany(const Block& previous, std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::ChainEachBlock(previous, blocks, count, encrypt,
-                                       [this](const Block& chainingBlock, Block& block) {
-                                           Chain(chainingBlock, block);
-                                       });
+        DesBlocksCbc(context, previous, blocks, count);
     }
 
     DesContext context;
@@ -112,13 +109,10 @@ struct TripleDesCipher {
         TripleDesBlockCbc(context, previous, block);
     }
     void TransformMany(std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::EachBlock<Block>(blocks, count, [this](Block& block) { Transform(block); });
+        TripleDesBlocks(context, blocks, count);
     }
     void ChainMany(const Block& previous, std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::ChainEachBlock(previous, blocks, count, encrypt,
-                                       [this](const Block& chainingBlock, Block& block) {
-                                           Chain(chainingBlock, block);
-                                       });
+        TripleDesBlocksCbc(context, previous, blocks, count);
     }
 
     TripleDesContext context;
