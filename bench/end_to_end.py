@@ -3,12 +3,12 @@
 
 Encrypts and decrypts one file with each of the eight choices through
 quorvane_file_operation, runs `openssl enc` with the nearest standard mode on the
-same file (no padding, no salt, AES-NI masked for the portable comparison) and
-`cp`, and prints throughput and the ratio ours/openssl per choice and direction.
-With --memory it also reports the peak resident memory for a 1 MiB and a 1 GiB
-file.
+same file (no padding, no salt, with all the hardware acceleration it finds) and
+`cp`, and prints per choice and direction our throughput, our user and system
+time, openssl's throughput, and our ratios to openssl and to cp. With --memory
+it also reports the peak resident memory for a 1 MiB and a 1 GiB file.
 
-Usage: bench/end_to_end.py PROGRAM [--size-mib N] [--memory]
+Usage: bench/end_to_end.py PROGRAM [--size-mib N] [--choices 0,6,...] [--memory]
 """
 
 import argparse
@@ -20,32 +20,36 @@ import sys
 import tempfile
 import time
 
-AES_NI_MASKED = {"OPENSSL_ia32cap": "~0x200000200000000"}
 LEGACY = ["-provider", "legacy", "-provider", "default"]
 KEY128 = "000102030405060708090a0b0c0d0e0f"
 IV64 = "0011223344556677"
 IV128 = "00112233445566778899aabbccddeeff"
 
-# choice index, name, openssl cipher arguments, environment for openssl
+# choice index, name, openssl cipher arguments
 CHOICES = [
-    (0, "Blowfish", ["-bf-ecb", "-K", KEY128] + LEGACY, {}),
-    (1, "Blowfish (CBC)", ["-bf-cbc", "-K", KEY128, "-iv", IV64] + LEGACY, {}),
-    (2, "DES", ["-des-ecb", "-K", KEY128[:16]] + LEGACY, {}),
-    (3, "DES (CBC)", ["-des-cbc", "-K", KEY128[:16], "-iv", IV64] + LEGACY, {}),
-    (4, "Triple DES", ["-des-ede", "-K", KEY128] + LEGACY, {}),
-    (5, "Triple DES (CBC)", ["-des-ede-cbc", "-K", KEY128, "-iv", IV64] + LEGACY, {}),
-    (6, "Rijndael", ["-aes-128-ecb", "-K", KEY128], AES_NI_MASKED),
-    (7, "Rijndael (CBC)", ["-aes-128-cbc", "-K", KEY128, "-iv", IV128], AES_NI_MASKED),
+    (0, "Blowfish", ["-bf-ecb", "-K", KEY128] + LEGACY),
+    (1, "Blowfish (CBC)", ["-bf-cbc", "-K", KEY128, "-iv", IV64] + LEGACY),
+    (2, "DES", ["-des-ecb", "-K", KEY128[:16]] + LEGACY),
+    (3, "DES (CBC)", ["-des-cbc", "-K", KEY128[:16], "-iv", IV64] + LEGACY),
+    (4, "Triple DES", ["-des-ede", "-K", KEY128] + LEGACY),
+    (5, "Triple DES (CBC)", ["-des-ede-cbc", "-K", KEY128, "-iv", IV64] + LEGACY),
+    (6, "Rijndael", ["-aes-128-ecb", "-K", KEY128]),
+    (7, "Rijndael (CBC)", ["-aes-128-cbc", "-K", KEY128, "-iv", IV128]),
 ]
 
 
-def timed(command, environment=None):
-    """Best wall time of two runs of command, in seconds."""
-    best = float("inf")
-    for _ in range(2):
+def timed(command):
+    """The run of command with the best wall time among three: (wall, user, system) seconds."""
+    best = (float("inf"), 0.0, 0.0)
+    for _ in range(3):
+        before = os.times()
         start = time.perf_counter()
-        subprocess.run(command, check=True, env=dict(os.environ, **(environment or {})))
-        best = min(best, time.perf_counter() - start)
+        subprocess.run(command, check=True)
+        wall = time.perf_counter() - start
+        after = os.times()
+        if wall < best[0]:
+            best = (wall, after.children_user - before.children_user,
+                    after.children_system - before.children_system)
     return best
 
 
@@ -68,6 +72,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--size-mib", type=int, default=256)
+    parser.add_argument("--choices", type=lambda text: [int(item) for item in text.split(",")])
     parser.add_argument("--memory", action="store_true")
     arguments = parser.parse_args()
     program = str(pathlib.Path(arguments.program).resolve())
@@ -81,10 +86,14 @@ def main():
         make_file(plain, size)
         megabytes = size / 1e6
 
-        copy_seconds = timed(["cp", plain, back])
-        print("cp: %.0f MB/s" % (megabytes / copy_seconds))
-        print("%-17s %-8s %10s %10s %7s" % ("choice", "way", "ours MB/s", "ossl MB/s", "ratio"))
-        for choice, name, cipher, environment in CHOICES:
+        copy_seconds = timed(["cp", plain, back])[0]
+        copy_rate = megabytes / copy_seconds
+        print("cp: %.0f MB/s" % copy_rate)
+        print("%-17s %-8s %10s %7s %7s %10s %9s %6s" %
+              ("choice", "way", "ours MB/s", "user s", "sys s", "ossl MB/s", "/openssl", "/cp"))
+        for choice, name, cipher in CHOICES:
+            if arguments.choices is not None and choice not in arguments.choices:
+                continue
             rows = [
                 ("encrypt", [program, str(choice), "encrypt", plain, ours],
                  ["openssl", "enc", "-e", "-nopad", "-nosalt", "-in", plain, "-out", theirs] + cipher),
@@ -92,12 +101,12 @@ def main():
                  ["openssl", "enc", "-d", "-nopad", "-nosalt", "-in", theirs, "-out", back] + cipher),
             ]
             for way, our_command, their_command in rows:
-                our_rate = megabytes / timed(our_command)
-                their_rate = megabytes / timed(their_command, environment)
-                print("%-17s %-8s %10.0f %10.0f %7.2f" % (name, way, our_rate, their_rate, our_rate / their_rate))
-            if choice in (0, 1):
-                print("%-17s %-8s ratio to cp: %.2f" % (name, "encrypt", (megabytes / timed(rows[0][1])) /
-                                                        (megabytes / copy_seconds)))
+                our_seconds, our_user, our_system = timed(our_command)
+                our_rate = megabytes / our_seconds
+                their_rate = megabytes / timed(their_command)[0]
+                print("%-17s %-8s %10.0f %7.3f %7.3f %10.0f %9.2f %6.2f" %
+                      (name, way, our_rate, our_user, our_system, their_rate, our_rate / their_rate,
+                       our_rate / copy_rate))
             with open(back, "rb") as restored, open(plain, "rb") as original:
                 if restored.read(1 << 20) != original.read(1 << 20):
                     sys.exit("%s: decryption did not restore the file" % name)

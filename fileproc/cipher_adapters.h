@@ -1,10 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "ciphers/blowfish.h"
+#include "ciphers/blowfish_batch.h"
 #include "ciphers/des.h"
 #include "ciphers/rijndael.h"
 #include "ciphers/triple_des.h"
@@ -19,36 +19,6 @@ namespace quorvane {
 // (kTickReadings readings, the low kTickReadingBytes bytes of each, least
 // significant first).
 
-namespace adapter_detail {
-
-// A single-block operation over blocks laid end to end, through a copy, since
-// it takes its block as an array.
-template <typename Block, typename Operation>
-void EachBlock(std::uint8_t* blocks, std::size_t count, Operation operation) {
-    Block block;
-    for (std::uint8_t* at = blocks; at != blocks + count * block.size(); at += block.size()) {
-        std::copy_n(at, block.size(), block.begin());
-        operation(block);
-        std::copy(block.begin(), block.end(), at);
-    }
-}
-
-// CBC steps over blocks laid end to end, keeping the chaining block as the
-// framing does: the block just written when encrypting, the block just read
-// when decrypting.
-template <typename Block, typename Step>
-void ChainEachBlock(const Block& previous, std::uint8_t* blocks, std::size_t count, bool encrypt,
-                    Step step) {
-    Block chainingBlock = previous;
-    EachBlock<Block>(blocks, count, [&](Block& block) {
-        const Block encryptedBlock = block;
-        step(chainingBlock, block);
-        chainingBlock = encrypt ? block : encryptedBlock;
-    });
-}
-
-}  // namespace adapter_detail
-
 struct BlowfishCipher {
     using Block = Block64;
     static constexpr std::size_t kTickReadings = 2;
@@ -62,13 +32,10 @@ struct BlowfishCipher {
         BlowfishBlockCbc(context, previous, block, encrypt);
     }
     void TransformMany(std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::EachBlock<Block>(blocks, count, [this](Block& block) { Transform(block); });
+        BlowfishBlocks(context, blocks, count, encrypt);
     }
     void ChainMany(const Block& previous, std::uint8_t* blocks, std::size_t count) const {
-        adapter_detail::ChainEachBlock(previous, blocks, count, encrypt,
-                                       [this](const Block& chainingBlock, Block& block) {
-                                           Chain(chainingBlock, block);
-                                       });
+        BlowfishBlocksCbc(context, previous, blocks, count, encrypt);
     }
 
     BlowfishContext context;
