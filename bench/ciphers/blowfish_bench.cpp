@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "ciphers/blowfish.h"
+#include "ciphers/blowfish_batch.h"
 
 namespace quorvane {
 namespace {
@@ -21,6 +24,26 @@ void BM_BlowfishBlock(benchmark::State& state) {
                             static_cast<std::int64_t>(block.size()));
 }
 BENCHMARK(BM_BlowfishBlock)->ArgName("encrypt")->Arg(1)->Arg(0);
+
+// A 16 KiB batch, on its own blocks (argument 0) or chained (argument 1).
+void BM_BlowfishBlocks(benchmark::State& state) {
+    BlowfishContext context{};
+    BlowfishInit(BenchmarkKey, context);
+    const bool chained = state.range(0) != 0;
+    std::vector<std::uint8_t> buffer(16 * 1024);
+    const Block64 previous{};
+    for (auto _ : state) {
+        if (chained) {
+            BlowfishBlocksCbc(context, previous, buffer.data(), buffer.size() / 8, true);
+        } else {
+            BlowfishBlocks(context, buffer.data(), buffer.size() / 8, true);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(buffer.size()));
+}
+BENCHMARK(BM_BlowfishBlocks)->ArgName("chained")->Arg(0)->Arg(1);
 
 void BM_BlowfishInit(benchmark::State& state) {
     BlowfishContext context{};

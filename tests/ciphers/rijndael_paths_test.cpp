@@ -97,7 +97,7 @@ TEST(RijndaelPaths, EveryPathMatchesSingleBlocksOnRandomKeysSizesAndRuns) {
     const auto paths = PathsOnThisMachine();
     for (int trial = 0; trial < 4000; ++trial) {
         const std::int32_t keySize = keySizes[trial % std::size(keySizes)];
-        Bytes key(32);
+        Bytes key(static_cast<std::size_t>(keySize));
         for (auto& value : key) value = static_cast<std::uint8_t>(byte(engine));
         const bool encrypt = trial % 2 == 0;
         const RijndaelContext context = MakeContext(key, keySize, encrypt);
