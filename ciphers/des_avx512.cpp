@@ -30,7 +30,7 @@ constexpr std::size_t kBlockBytes = 8;
 constexpr std::size_t kLanes = 16;
 // Vectors worked side by side, so that each table is loaded once for all of
 // them and their permutes overlap.
-constexpr std::size_t kVectors = 2;
+constexpr std::size_t kVectors = 4;
 constexpr std::size_t kGroupBlocks = kLanes * kVectors;
 constexpr std::size_t kGroupBytes = kGroupBlocks * kBlockBytes;
 // Each vector of halves comes from, and goes back to, two 64-byte pieces.

@@ -113,9 +113,10 @@ Bytes ReferenceRun(const Keyed& keyed, const Block64* previous, Bytes blocks) {
     return blocks;
 }
 
-// Runs of 37 equal blocks: a full group of the wide path and a remainder.
+// Runs of 69 equal blocks: a full group of 64 for the wide path and a
+// remainder.
 TEST(DesPaths, KnownAnswersThroughEveryPath) {
-    constexpr std::size_t kRun = 37;
+    constexpr std::size_t kRun = 69;
     for (const auto& path : PathsOnThisMachine()) {
         for (const char* section :
              {"VariablePlaintext", "InversePermutation", "VariableKey", "PermutationOperation", "SubstitutionTable"}) {
@@ -167,7 +168,7 @@ TEST(DesPaths, EveryPathMatchesOpenSslOnRandomKeysAndRuns) {
         const bool triple = trial % 2 == 1;
         const bool encrypt = trial % 4 < 2;
         const Keyed keyed(RandomRun(generator, triple ? 16 : 8), encrypt);
-        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 100)(generator);
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 150)(generator);
         const Bytes blocks = RandomRun(generator, 8 * count);
         const Block64 previous = RandomBytes<8>(generator);
         const Block64 previousBefore = previous;
