@@ -56,8 +56,8 @@ const DirectionTexts kDecryptTexts{
 const QColor kMaroon{0x80, 0x00, 0x00};
 const QColor kBlue{0x00, 0x00, 0xFF};
 
-// Fonts are asked for by the legacy names and sized in pixels, with metric
-// look-alikes behind them, so the layout holds on a desktop without them.
+// Fonts are asked for by the legacy names and sized in pixels, with fonts of
+// similar widths behind them, so the layout holds on a desktop without them.
 QFont RequestedFont(const QStringList& families, int pixelSize, bool bold = false) {
     QFont font;
     font.setFamilies(families);
