@@ -90,14 +90,25 @@ QUORVANE_AES_TARGET void TransformAll(const RoundKeys& keys, std::uint8_t* block
 }
 
 // Each block depends on the one before, so there is nothing to interleave:
-// the chain stays in a register from the first block to the last.
+// the chain stays in a register from the first block to the last. A block's
+// last round and the next block's first key addition are one XOR apart, so the
+// chain runs through a last round whose key already holds the next plain block
+// and the first round key, and the stored block comes from a second last round
+// off the chain.
 QUORVANE_AES_TARGET void EncryptChain(const RoundKeys& keys, const Block128& previous,
                                       std::uint8_t* blocks, std::size_t count) {
-    __m128i chain[1] = {LoadBlock(previous.data())};
-    for (std::uint8_t* block = blocks; block != blocks + kBlockBytes * count; block += kBlockBytes) {
-        chain[0] = _mm_xor_si128(chain[0], LoadBlock(block));
-        TransformLanes<true>(keys, chain);
-        StoreBlock(block, chain[0]);
+    if (count == 0) return;
+    const __m128i firstKey = keys.key[0];
+    const __m128i lastKey = keys.key[keys.rounds];
+    __m128i state = _mm_xor_si128(_mm_xor_si128(LoadBlock(previous.data()), LoadBlock(blocks)), firstKey);
+    for (std::size_t index = 0; index < count; ++index) {
+        for (std::int32_t round = 1; round < keys.rounds; ++round) state = _mm_aesenc_si128(state, keys.key[round]);
+        std::uint8_t* block = blocks + kBlockBytes * index;
+        StoreBlock(block, _mm_aesenclast_si128(state, lastKey));
+        if (index + 1 < count) {
+            const __m128i nextInput = _mm_xor_si128(LoadBlock(block + kBlockBytes), firstKey);
+            state = _mm_aesenclast_si128(state, _mm_xor_si128(lastKey, nextInput));
+        }
     }
 }
 
