@@ -1,5 +1,6 @@
 #include "ciphers/des.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -106,53 +107,72 @@ inline std::uint32_t RoundFunction(std::uint32_t half, std::uint32_t oddGroupsKe
            DesSp[5][(even >> 8) & 0x3F] ^ DesSp[7][even & 0x3F];
 }
 
+// The halves of several independent blocks, worked side by side: each
+// round's table loads for one block overlap those of the others, where a lone
+// block would wait for its own.
+template <std::size_t kLanes>
+using Halves = std::array<std::uint32_t, kLanes>;
+
+constexpr std::size_t PortableLanes = 4;
+
 // The standard's sixteen rounds in the rotated form, the halves never
 // exchanged: L and R end as the standard's L16 and R16.
-inline void SixteenRounds(const DesContext& context, std::uint32_t& left, std::uint32_t& right) {
+template <std::size_t kLanes>
+inline void SixteenRounds(const DesContext& context, Halves<kLanes>& left, Halves<kLanes>& right) {
     const std::uint32_t* subkey = context.subkeys.data();
     for (int doubleRound = 0; doubleRound < 8; ++doubleRound, subkey += 4) {
-        left ^= RoundFunction(right, subkey[0], subkey[1]);
-        right ^= RoundFunction(left, subkey[2], subkey[3]);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            left[lane] ^= RoundFunction(right[lane], subkey[0], subkey[1]);
+        }
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            right[lane] ^= RoundFunction(left[lane], subkey[2], subkey[3]);
+        }
     }
 }
 
 // Between two passes the final permutation, the store of R before L, the load
 // and the initial permutation of the next pass together only exchange the
 // halves, so a block is permuted once on the way in and once on the way out.
-inline void TransformHalves(const des_paths::DesPasses& passes, std::uint32_t& left,
-                            std::uint32_t& right) {
-    InitialPermutation(left, right);
+template <std::size_t kLanes>
+inline void TransformHalves(const des_paths::DesPasses& passes, Halves<kLanes>& left,
+                            Halves<kLanes>& right) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) InitialPermutation(left[lane], right[lane]);
     SixteenRounds(*passes.pass[0], left, right);
     for (std::size_t pass = 1; pass < passes.count; ++pass) {
         std::swap(left, right);
         SixteenRounds(*passes.pass[pass], left, right);
     }
-    FinalPermutation(left, right);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) FinalPermutation(left[lane], right[lane]);
 }
 
-// A block as its two big-endian words, in the order a transform stores them:
-// R16 first.
-struct BlockWords {
-    std::uint32_t first;
-    std::uint32_t second;
-};
-
-BlockWords LoadWords(const std::uint8_t* block) { return {LoadBig32(block), LoadBig32(block + 4)}; }
-
-void StoreWords(std::uint8_t* block, BlockWords words) {
-    StoreBig32(block, words.first);
-    StoreBig32(block + 4, words.second);
-}
-
-BlockWords TransformWords(const des_paths::DesPasses& passes, BlockWords words) {
-    std::uint32_t left = words.first;
-    std::uint32_t right = words.second;
+// kLanes consecutive blocks in place; a transform stores R16 before L16.
+template <std::size_t kLanes>
+void TransformBlocks(const des_paths::DesPasses& passes, std::uint8_t* blocks) {
+    Halves<kLanes> left;
+    Halves<kLanes> right;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        left[lane] = LoadBig32(blocks + BlockBytes * lane);
+        right[lane] = LoadBig32(blocks + BlockBytes * lane + 4);
+    }
     TransformHalves(passes, left, right);
-    return {right, left};
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        StoreBig32(blocks + BlockBytes * lane, right[lane]);
+        StoreBig32(blocks + BlockBytes * lane + 4, left[lane]);
+    }
 }
 
-BlockWords XorWords(BlockWords one, BlockWords other) {
-    return {one.first ^ other.first, one.second ^ other.second};
+// Each block's input is XORed with previous, or with the encrypted block
+// before it in the run, as CBC decryption needs; the run is read before any
+// result is stored, so it can be decrypted in place.
+template <std::size_t kLanes>
+void DecryptChainedBlocks(const des_paths::DesPasses& passes, Block64& chainingBlock,
+                          std::uint8_t* blocks) {
+    std::array<std::uint8_t, BlockBytes * (kLanes + 1)> encrypted;
+    std::copy(chainingBlock.begin(), chainingBlock.end(), encrypted.begin());
+    std::copy_n(blocks, BlockBytes * kLanes, encrypted.begin() + BlockBytes);
+    TransformBlocks<kLanes>(passes, blocks);
+    XorBytes(blocks, encrypted.data(), BlockBytes * kLanes);
+    std::copy_n(encrypted.end() - BlockBytes, BlockBytes, chainingBlock.begin());
 }
 
 }  // namespace
@@ -169,13 +189,13 @@ void DesInit(const Key64& key, DesContext& context, bool encrypt) {
 }
 
 void DesBlock(const DesContext& context, Block64& block) {
-    std::uint32_t left = LoadBig32(block.data());
-    std::uint32_t right = LoadBig32(block.data() + 4);
-    InitialPermutation(left, right);
+    Halves<1> left = {LoadBig32(block.data())};
+    Halves<1> right = {LoadBig32(block.data() + 4)};
+    InitialPermutation(left[0], right[0]);
     SixteenRounds(context, left, right);
-    FinalPermutation(left, right);
-    StoreBig32(block.data(), right);
-    StoreBig32(block.data() + 4, left);
+    FinalPermutation(left[0], right[0]);
+    StoreBig32(block.data(), right[0]);
+    StoreBig32(block.data() + 4, left[0]);
 }
 
 void DesBlockCbc(const DesContext& context, const Block64& previous, Block64& block) {
@@ -191,24 +211,32 @@ void DesBlockCbc(const DesContext& context, const Block64& previous, Block64& bl
 namespace des_paths {
 
 void PortableBlocks(const DesPasses& passes, std::uint8_t* blocks, std::size_t count) {
-    for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
-        StoreWords(block, TransformWords(passes, LoadWords(block)));
+    const std::size_t grouped = count - count % PortableLanes;
+    for (std::size_t index = 0; index < grouped; index += PortableLanes) {
+        TransformBlocks<PortableLanes>(passes, blocks + BlockBytes * index);
+    }
+    for (std::size_t index = grouped; index < count; ++index) {
+        TransformBlocks<1>(passes, blocks + BlockBytes * index);
     }
 }
 
 void PortableBlocksCbc(const DesPasses& passes, const Block64& previous, std::uint8_t* blocks,
                        std::size_t count) {
-    const bool encrypt = passes.pass[0]->encrypt;
-    BlockWords chainingWords = LoadWords(previous.data());
-    for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
-        const BlockWords input = LoadWords(block);
-        if (encrypt) {
-            chainingWords = TransformWords(passes, XorWords(input, chainingWords));
-            StoreWords(block, chainingWords);
-        } else {
-            StoreWords(block, XorWords(TransformWords(passes, input), chainingWords));
-            chainingWords = input;
+    Block64 chainingBlock = previous;
+    if (passes.pass[0]->encrypt) {
+        for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
+            XorBytes(block, chainingBlock.data(), BlockBytes);
+            TransformBlocks<1>(passes, block);
+            std::copy_n(block, BlockBytes, chainingBlock.begin());
         }
+        return;
+    }
+    const std::size_t grouped = count - count % PortableLanes;
+    for (std::size_t index = 0; index < grouped; index += PortableLanes) {
+        DecryptChainedBlocks<PortableLanes>(passes, chainingBlock, blocks + BlockBytes * index);
+    }
+    for (std::size_t index = grouped; index < count; ++index) {
+        DecryptChainedBlocks<1>(passes, chainingBlock, blocks + BlockBytes * index);
     }
 }
 

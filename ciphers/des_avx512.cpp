@@ -153,8 +153,10 @@ QUORVANE_WIDE_TARGET inline void Interleave(const Vectors& left, const Vectors& 
     const __m512i firstHalf = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
     const __m512i secondHalf = _mm512_add_epi32(firstHalf, Broadcast(8));
     for (std::size_t vector = 0; vector < kVectors; ++vector) {
-        pieces[2 * vector] = SwapWordBytes(_mm512_permutex2var_epi32(right[vector], firstHalf, left[vector]));
-        pieces[2 * vector + 1] = SwapWordBytes(_mm512_permutex2var_epi32(right[vector], secondHalf, left[vector]));
+        const __m512i firstBlocks = _mm512_permutex2var_epi32(right[vector], firstHalf, left[vector]);
+        const __m512i secondBlocks = _mm512_permutex2var_epi32(right[vector], secondHalf, left[vector]);
+        pieces[2 * vector] = SwapWordBytes(firstBlocks);
+        pieces[2 * vector + 1] = SwapWordBytes(secondBlocks);
     }
 }
 
@@ -175,6 +177,10 @@ QUORVANE_WIDE_TARGET void TransformGroup(const DesPasses& passes, const std::uin
     Interleave(left, right, pieces);
 }
 
+QUORVANE_WIDE_TARGET inline void StorePieces(const __m512i (&pieces)[kPieces], std::uint8_t* bytes) {
+    for (std::size_t piece = 0; piece < kPieces; ++piece) _mm512_storeu_si512(bytes + 64 * piece, pieces[piece]);
+}
+
 // Eight encrypted blocks shifted one block on: the block before each, the
 // first of them from the piece before.
 QUORVANE_WIDE_TARGET inline __m512i BlocksBefore(__m512i piece, __m512i previousPiece) {
@@ -192,7 +198,7 @@ QUORVANE_WIDE_TARGET void WideBlocks(const DesPasses& passes, std::uint8_t* bloc
     for (std::uint8_t* group = blocks; group != blocks + groups * kGroupBytes; group += kGroupBytes) {
         __m512i pieces[kPieces];
         TransformGroup(passes, group, pieces);
-        for (std::size_t piece = 0; piece < kPieces; ++piece) _mm512_storeu_si512(group + 64 * piece, pieces[piece]);
+        StorePieces(pieces, group);
     }
     PortableBlocks(passes, blocks + groups * kGroupBytes, count - groups * kGroupBlocks);
 }
@@ -214,7 +220,7 @@ QUORVANE_WIDE_TARGET void WideBlocksCbcDecrypt(const DesPasses& passes, const Bl
             previousPiece = encrypted;
         }
         std::copy_n(group + kGroupBytes - kBlockBytes, kBlockBytes, chainingBlock.begin());
-        for (std::size_t piece = 0; piece < kPieces; ++piece) _mm512_storeu_si512(group + 64 * piece, pieces[piece]);
+        StorePieces(pieces, group);
     }
     PortableBlocksCbc(passes, chainingBlock, blocks + groups * kGroupBytes, count - groups * kGroupBlocks);
 }

@@ -102,7 +102,9 @@ QUORVANE_AES_TARGET void EncryptChain(const RoundKeys& keys, const Block128& pre
     const __m128i lastKey = keys.key[keys.rounds];
     __m128i state = _mm_xor_si128(_mm_xor_si128(LoadBlock(previous.data()), LoadBlock(blocks)), firstKey);
     for (std::size_t index = 0; index < count; ++index) {
-        for (std::int32_t round = 1; round < keys.rounds; ++round) state = _mm_aesenc_si128(state, keys.key[round]);
+        for (std::int32_t round = 1; round < keys.rounds; ++round) {
+            state = _mm_aesenc_si128(state, keys.key[round]);
+        }
         std::uint8_t* block = blocks + kBlockBytes * index;
         StoreBlock(block, _mm_aesenclast_si128(state, lastKey));
         if (index + 1 < count) {

@@ -102,8 +102,8 @@ void RegisterPathBenchmarks() {
         benchmark::RegisterBenchmark((cipher + "PathCbc/portable/decrypt").c_str(), DesPathCbc,
                                      des_paths::PortableBlocksCbc, passCount, false);
         if (!des_paths::WideSupported()) continue;
-        benchmark::RegisterBenchmark((cipher + "PathBlocks/wide").c_str(), DesPathBlocks, des_paths::WideBlocks,
-                                     passCount);
+        benchmark::RegisterBenchmark((cipher + "PathBlocks/wide").c_str(), DesPathBlocks,
+                                     des_paths::WideBlocks, passCount);
         benchmark::RegisterBenchmark((cipher + "PathCbc/wide/decrypt").c_str(), DesPathCbc,
                                      des_paths::WideBlocksCbcDecrypt, passCount, false);
     }

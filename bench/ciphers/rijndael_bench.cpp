@@ -80,7 +80,8 @@ void RegisterPathBenchmarks() {
         BlocksFunction blocks;
         BlocksCbcFunction blocksCbc;
     };
-    std::vector<Path> paths = {{"portable", rijndael_paths::PortableBlocks, rijndael_paths::PortableBlocksCbc}};
+    std::vector<Path> paths = {
+        {"portable", rijndael_paths::PortableBlocks, rijndael_paths::PortableBlocksCbc}};
     if (rijndael_paths::HardwareSupported()) {
         paths.push_back({"hardware", rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc});
     }

@@ -118,15 +118,17 @@ Bytes ReferenceRun(const Keyed& keyed, const Block64* previous, Bytes blocks) {
 TEST(DesPaths, KnownAnswersThroughEveryPath) {
     constexpr std::size_t kRun = 69;
     for (const auto& path : PathsOnThisMachine()) {
-        for (const char* section :
-             {"VariablePlaintext", "InversePermutation", "VariableKey", "PermutationOperation", "SubstitutionTable"}) {
+        for (const char* section : {"VariablePlaintext", "InversePermutation", "VariableKey",
+                                    "PermutationOperation", "SubstitutionTable"}) {
             for (const auto& vector : ReadVecSection("des_sp800_17.vec", section)) {
                 SCOPED_TRACE(path.name + " " + section + " line " + std::to_string(vector.line));
                 for (const bool encrypt : {true, false}) {
                     const Keyed keyed(vector.bytes("Key"), encrypt);
                     const Bytes in = vector.bytes(encrypt ? "In" : "Out");
                     Bytes run;
-                    for (std::size_t copy = 0; copy < kRun; ++copy) run.insert(run.end(), in.begin(), in.end());
+                    for (std::size_t copy = 0; copy < kRun; ++copy) {
+                        run.insert(run.end(), in.begin(), in.end());
+                    }
                     path.blocks(keyed.Passes(), run.data(), kRun);
                     const std::string expected = ToHex(vector.bytes(encrypt ? "Out" : "In"));
                     ASSERT_EQ(ToHex(BlockAt(run, 0)), expected);
@@ -174,8 +176,8 @@ TEST(DesPaths, EveryPathMatchesOpenSslOnRandomKeysAndRuns) {
         const Block64 previousBefore = previous;
         const Bytes expectedEcb = ReferenceRun(keyed, nullptr, blocks);
         const Bytes expectedCbc = ReferenceRun(keyed, &previous, blocks);
-        const std::string trace = std::string(triple ? "triple DES" : "DES") + (encrypt ? " encrypting " : " decrypting ") +
-                                  std::to_string(count) + " blocks";
+        const std::string trace = std::string(triple ? "triple DES" : "DES") +
+                                  (encrypt ? " encrypting " : " decrypting ") + std::to_string(count) + " blocks";
 
         Bytes dispatched = blocks;
         keyed.Dispatched(dispatched.data(), count);

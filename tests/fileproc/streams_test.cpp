@@ -56,7 +56,8 @@ TEST(Streams, ReadsOfEverySizeDeliverTheBytesInOrderAndStopAtTheEnd) {
         Bytes piece(size);
         const std::size_t arrived = stream.Read(piece.data(), size);
         ASSERT_EQ(arrived, std::min(size, source.size() - delivered.size()));
-        delivered.insert(delivered.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(arrived));
+        piece.resize(arrived);
+        delivered.insert(delivered.end(), piece.begin(), piece.end());
     }
     EXPECT_EQ(delivered, source);
     Bytes after(100);
