@@ -9,14 +9,16 @@ InputStream::InputStream(std::size_t bufferSize) : buffer_(bufferSize) {
     end_ = buffer_.data();
 }
 
+// Once a large request has used up the buffered bytes, the rest of it goes
+// straight into the caller's memory, however little is left: the buffer then
+// stays empty and every later large request is read directly from its start.
 std::size_t InputStream::ReadThroughBuffer(std::uint8_t* data, std::size_t count) {
+    const bool large = count >= buffer_.size();
     std::size_t delivered = 0;
     while (delivered < count) {
         if (next_ == end_) {
             if (exhausted_) break;
-            if (count - delivered >= buffer_.size()) {
-                return delivered + ReadDirectly(data + delivered, count - delivered);
-            }
+            if (large) return delivered + ReadDirectly(data + delivered, count - delivered);
             const std::size_t arrived = ReadSome(buffer_.data(), buffer_.size());
             exhausted_ = arrived == 0;
             next_ = buffer_.data();

@@ -10,7 +10,7 @@ namespace quorvane {
 // A readable stream with a known total size. Reads are served from a buffer in
 // user space, so that asking for one cipher block at a time costs a copy, not a
 // system call; a subclass only refills the buffer. A request at least as large
-// as the buffer, once the buffered bytes are used up, goes straight into the
+// as the buffer takes the buffered bytes and reads the rest straight into the
 // caller's memory, saving the copy.
 class InputStream {
 public:
