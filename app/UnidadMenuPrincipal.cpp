@@ -325,12 +325,16 @@ void TformMenuPrincipal::LWEBClick() {
 void TformMenuPrincipal::bEncriptarClick() {
     try {
         const BusyCursor busy;
-        RunOperation(claves_, PassphraseToWindows1252(txtFrase->text().toStdString()), lsCifrado->currentIndex(),
-                     txtFicheroOrigen->text().toStdString(), txtFicheroDestino->text().toStdString(),
-                     opEncriptar->isChecked());
+        refrescarClave();
+        RunChoice(claves_, lsCifrado->currentIndex(), txtFicheroOrigen->text().toStdString(),
+                  txtFicheroDestino->text().toStdString(), opEncriptar->isChecked());
     } catch (const std::exception& error) {
         errorDisplay_(this, error.what());
     }
+}
+
+void TformMenuPrincipal::refrescarClave() {
+    RefreshKeys(claves_, PassphraseToWindows1252(txtFrase->text().toStdString()));
 }
 
 bool TformMenuPrincipal::eventFilter(QObject* watched, QEvent* event) {

@@ -47,9 +47,10 @@ public:
     void opEncriptarClick(bool ticked);
     void lsCifradoClick(int selectedIndex);
     void LWEBClick();
-    // The keys are refreshed from the passphrase by the runner before it
-    // looks at the choice, so every press uses the passphrase of that moment.
+    // Every press refreshes the keys before it looks at the choice, so it uses
+    // the passphrase of that moment.
     void bEncriptarClick();
+    void refrescarClave();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

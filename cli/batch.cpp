@@ -28,12 +28,10 @@ int RunOne(const PlannedOperation& operation, const std::string& passphrase, con
     OperationWatch watch(operation.source, settings.showProgress && !settings.quiet, errors);
     const ScopedProgressObserver observing(watch);
     OperationKeys keys{};
-    int choice = operation.choice;
-    if (choice == kChoiceFromFile) {
-        RefreshKeys(keys, passphrase);
-        choice = SingleFittingChoice(operation.source, keys);
-    }
-    RunOperation(keys, passphrase, choice, operation.source, operation.destination, settings.encrypt);
+    RefreshKeys(keys, passphrase);
+    const int choice =
+        operation.choice == kChoiceFromFile ? SingleFittingChoice(operation.source, keys) : operation.choice;
+    RunChoice(keys, choice, operation.source, operation.destination, settings.encrypt);
     return choice;
 }
 
