@@ -24,6 +24,7 @@
 #include "app/naming.h"
 #include "app/operation_runner.h"
 #include "app/passphrase_text.h"
+#include "ciphers/secure_wipe.h"
 
 namespace quorvane {
 
@@ -325,6 +326,8 @@ void TformMenuPrincipal::LWEBClick() {
 void TformMenuPrincipal::bEncriptarClick() {
     try {
         const BusyCursor busy;
+        // The keys live only for the length of one operation.
+        const ScopedWipe wipeKeys(claves_);
         refrescarClave();
         RunChoice(claves_, lsCifrado->currentIndex(), txtFicheroOrigen->text().toStdString(),
                   txtFicheroDestino->text().toStdString(), opEncriptar->isChecked());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/operation_runner.h"
+#include "ciphers/secure_wipe.h"
 #include "cli/choice_detection_report.h"
 #include "cli/choice_warnings.h"
 #include "cli/progress_display.h"
@@ -28,6 +29,7 @@ int RunOne(const PlannedOperation& operation, const std::string& passphrase, con
     OperationWatch watch(operation.source, settings.showProgress && !settings.quiet, errors);
     const ScopedProgressObserver observing(watch);
     OperationKeys keys{};
+    const ScopedWipe wipeKeys(keys);
     RefreshKeys(keys, passphrase);
     const int choice =
         operation.choice == kChoiceFromFile ? SingleFittingChoice(operation.source, keys) : operation.choice;

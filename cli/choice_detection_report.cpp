@@ -4,6 +4,7 @@
 
 #include "app/choice_detection.h"
 #include "app/operation_runner.h"
+#include "ciphers/secure_wipe.h"
 
 namespace quorvane::cli {
 
@@ -42,6 +43,7 @@ int SingleFittingChoice(const std::string& source, const OperationKeys& keys) {
 int ReportFittingChoices(const std::vector<std::string>& sources, const std::string& passphrase, bool quiet,
                          std::ostream& out, std::ostream& errors) {
     OperationKeys keys{};
+    const ScopedWipe wipeKeys(keys);
     RefreshKeys(keys, passphrase);
     bool everyOneSingle = true;
     for (const std::string& source : sources) {

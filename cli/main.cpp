@@ -6,6 +6,7 @@
 #include <vector>
 #include <iostream>
 
+#include "ciphers/secure_wipe.h"
 #include "cli/batch.h"
 #include "cli/choice_detection_report.h"
 #include "cli/command_line.h"
@@ -23,14 +24,14 @@ int Run(int argc, char** argv) {
     using namespace quorvane::cli;
     const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, std::cout);
     if (!commandLine) return 0;
-    if (commandLine->detect) {
-        InstallStopHandlers();
-        return ReportFittingChoices(commandLine->sources, ObtainPassphrase(*commandLine), commandLine->quiet,
-                                    std::cout, std::cerr);
-    }
-    const std::vector<PlannedOperation> operations = PlanOperations(*commandLine);
+    const std::vector<PlannedOperation> operations =
+        commandLine->detect ? std::vector<PlannedOperation>{} : PlanOperations(*commandLine);
     InstallStopHandlers();
-    const std::string passphrase = ObtainPassphrase(*commandLine);
+    std::string passphrase = ObtainPassphrase(*commandLine);
+    const quorvane::ScopedWipe wipePassphrase(passphrase);
+    if (commandLine->detect) {
+        return ReportFittingChoices(commandLine->sources, passphrase, commandLine->quiet, std::cout, std::cerr);
+    }
     const BatchSettings settings{commandLine->encrypt, commandLine->force, commandLine->quiet,
                                  ::isatty(STDERR_FILENO) == 1};
     return RunOperations(operations, passphrase, settings, std::cout, std::cerr);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/passphrase_text.h"
+#include "ciphers/secure_wipe.h"
 #include "cli/terminal_passphrase.h"
 
 namespace quorvane::cli {
@@ -30,8 +31,9 @@ std::string ReadPassphraseFile(const std::string& path) {
 }
 
 std::string ObtainPassphrase(const CommandLine& commandLine) {
-    const std::string text = commandLine.passphraseFile ? ReadPassphraseFile(*commandLine.passphraseFile)
-                                                        : ReadPassphraseFromTerminal(commandLine.encrypt);
+    std::string text = commandLine.passphraseFile ? ReadPassphraseFile(*commandLine.passphraseFile)
+                                                  : ReadPassphraseFromTerminal(commandLine.encrypt);
+    const ScopedWipe wipeText(text);
     return PassphraseToWindows1252(text);
 }
 

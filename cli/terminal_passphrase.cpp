@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ciphers/secure_wipe.h"
+
 #include "cli/stop_signals.h"
 
 namespace quorvane::cli {
@@ -65,7 +67,10 @@ private:
 
 std::string ReadLine(const Terminal& terminal) {
     std::string line;
+    // Room enough that the line is not moved, leaving copies behind, as it grows.
+    line.reserve(1024);
     char character = 0;
+    const ScopedWipe wipeCharacter(character);
     while (true) {
         const ssize_t count = ::read(terminal.Descriptor(), &character, 1);
         if (count < 0 && errno == EINTR) {
@@ -90,8 +95,13 @@ std::string Ask(const Terminal& terminal, std::string_view prompt) {
 std::string ReadPassphraseFromTerminal(bool confirm) {
     const Terminal terminal;
     std::string passphrase = Ask(terminal, "Passphrase: ");
-    if (confirm && Ask(terminal, "Passphrase again: ") != passphrase) {
-        throw std::runtime_error("The two passphrases differ");
+    if (confirm) {
+        std::string again = Ask(terminal, "Passphrase again: ");
+        const ScopedWipe wipeAgain(again);
+        if (again != passphrase) {
+            SecureWipe(passphrase);
+            throw std::runtime_error("The two passphrases differ");
+        }
     }
     return passphrase;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ciphers/byte_order.h"
+#include "ciphers/secure_wipe.h"
 #include "ciphers/xor_bytes.h"
 #include "keys/mix_cipher.h"
 #include "keys/phrase_digest_tables.h"
@@ -66,10 +67,12 @@ void AbsorbIntoState(PhraseDigestContext& context, const std::uint8_t* data, std
 void WriteEncipheredPool(const PhraseDigestContext& context, std::uint8_t* output,
                          std::int32_t size) {
     MixCipherContext cipher;
+    const ScopedWipe wipeCipher(cipher);
     MixCipherInit(context.state, cipher, PoolCipherRounds, true);
+    Block128 block;
+    const ScopedWipe wipeBlock(block);
     const std::int32_t outputSize = std::min(size, PoolSize);
     for (std::int32_t offset = 0; offset < outputSize; offset += BlockSize) {
-        Block128 block;
         std::copy_n(&context.pool[static_cast<std::size_t>(offset)], BlockSize, block.begin());
         MixCipherBlock(cipher, block);
         std::copy_n(block.begin(), std::min(BlockSize, outputSize - offset), output + offset);
@@ -99,6 +102,7 @@ void PhraseDigestFinal(PhraseDigestContext& context, std::uint8_t* output, std::
 void PhraseDigest(std::uint8_t* output, std::int32_t size, const std::uint8_t* data,
                   std::int32_t count) {
     PhraseDigestContext context;
+    const ScopedWipe wipeContext(context);
     PhraseDigestInit(context);
     PhraseDigestUpdate(context, data, count);
     PhraseDigestFinal(context, output, size);
@@ -109,6 +113,7 @@ void KeyFromPhrase(std::uint8_t* key, std::int32_t size, std::string_view phrase
     // gives the same digest as one update of the whole phrase.
     constexpr std::size_t LargestUpdate = std::numeric_limits<std::int32_t>::max();
     PhraseDigestContext context;
+    const ScopedWipe wipeContext(context);
     PhraseDigestInit(context);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(phrase.data());
     for (std::size_t offset = 0; offset < phrase.size(); offset += LargestUpdate) {
