@@ -7,6 +7,7 @@
 #include "ciphers/byte_order.h"
 #include "ciphers/des_paths.h"
 #include "ciphers/des_tables.h"
+#include "ciphers/secure_wipe.h"
 #include "ciphers/xor_bytes.h"
 
 namespace quorvane {
@@ -178,7 +179,8 @@ void DecryptChainedBlocks(const des_paths::DesPasses& passes, Block64& chainingB
 }  // namespace
 
 void DesInit(const Key64& key, DesContext& context, bool encrypt) {
-    const KeyRegister bits = SelectKeyBits(key);
+    KeyRegister bits = SelectKeyBits(key);
+    const ScopedWipe wipeBits(bits);
     for (std::size_t round = 0; round < DesRotations.size(); ++round) {
         const SubkeyGroups groups = SelectSubkeyGroups(RotateHalves(bits, DesRotations[round]));
         const std::size_t pair = encrypt ? round : DesRotations.size() - 1 - round;

@@ -9,6 +9,8 @@
 
 #include <wmmintrin.h>
 
+#include "ciphers/secure_wipe.h"
+
 #define QUORVANE_AES_TARGET __attribute__((target("aes,sse4.1")))
 
 namespace quorvane::rijndael_paths {
@@ -151,7 +153,8 @@ bool HardwareSupported() {
 
 QUORVANE_AES_TARGET void HardwareBlocks(const RijndaelContext& context, std::uint8_t* blocks,
                                         std::size_t count) {
-    const RoundKeys keys = LoadRoundKeys(context);
+    RoundKeys keys = LoadRoundKeys(context);
+    const ScopedWipe wipeKeys(keys);
     if (context.encrypt) {
         TransformAll<true>(keys, blocks, count);
     } else {
@@ -161,7 +164,8 @@ QUORVANE_AES_TARGET void HardwareBlocks(const RijndaelContext& context, std::uin
 
 QUORVANE_AES_TARGET void HardwareBlocksCbc(const RijndaelContext& context, const Block128& previous,
                                            std::uint8_t* blocks, std::size_t count) {
-    const RoundKeys keys = LoadRoundKeys(context);
+    RoundKeys keys = LoadRoundKeys(context);
+    const ScopedWipe wipeKeys(keys);
     if (context.encrypt) {
         EncryptChain(keys, previous, blocks, count);
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ciphers/secure_wipe.h"
 #include "ciphers/xor_bytes.h"
 
 namespace quorvane {
@@ -9,6 +10,8 @@ namespace quorvane {
 void TripleDesInit(const Key128& key, TripleDesContext& context, bool encrypt) {
     Key64 firstKey;
     Key64 secondKey;
+    const ScopedWipe wipeFirstKey(firstKey);
+    const ScopedWipe wipeSecondKey(secondKey);
     std::copy_n(key.begin(), firstKey.size(), firstKey.begin());
     std::copy_n(key.begin() + firstKey.size(), secondKey.size(), secondKey.begin());
     DesInit(firstKey, context.first, encrypt);

@@ -7,6 +7,7 @@
 #include "ciphers/blowfish_batch.h"
 #include "ciphers/des.h"
 #include "ciphers/rijndael.h"
+#include "ciphers/secure_wipe.h"
 #include "ciphers/triple_des.h"
 
 namespace quorvane {
@@ -17,7 +18,7 @@ namespace quorvane {
 // block to previous and each further one to the encrypted block before it), and
 // how the first block of a CBC file is filled with clock readings
 // (kTickReadings readings, the low kTickReadingBytes bytes of each, least
-// significant first).
+// significant first). An adapter wipes its context when the operation ends.
 
 struct BlowfishCipher {
     using Block = Block64;
@@ -27,6 +28,7 @@ struct BlowfishCipher {
     BlowfishCipher(const Key128& key, bool encryptFlag) : encrypt(encryptFlag) {
         BlowfishInit(key, context);
     }
+    ~BlowfishCipher() { SecureWipe(context); }
     void Transform(Block& block) const { BlowfishBlock(context, block, encrypt); }
     void Chain(const Block& previous, Block& block) const {
         BlowfishBlockCbc(context, previous, block, encrypt);
@@ -50,6 +52,7 @@ struct DesCipher {
     DesCipher(const Key64& key, bool encryptFlag) : encrypt(encryptFlag) {
         DesInit(key, context, encrypt);
     }
+    ~DesCipher() { SecureWipe(context); }
     void Transform(Block& block) const { DesBlock(context, block); }
     void Chain(const Block& previous, Block& block) const { DesBlockCbc(context, previous, block); }
     void TransformMany(std::uint8_t* blocks, std::size_t count) const {
@@ -71,6 +74,7 @@ struct TripleDesCipher {
     TripleDesCipher(const Key128& key, bool encryptFlag) : encrypt(encryptFlag) {
         TripleDesInit(key, context, encrypt);
     }
+    ~TripleDesCipher() { SecureWipe(context); }
     void Transform(Block& block) const { TripleDesBlock(context, block); }
     void Chain(const Block& previous, Block& block) const {
         TripleDesBlockCbc(context, previous, block);
@@ -95,6 +99,7 @@ struct RijndaelCipher {
         : encrypt(encryptFlag) {
         RijndaelInit(key, keySize, context, encrypt);
     }
+    ~RijndaelCipher() { SecureWipe(context); }
     void Transform(Block& block) const { RijndaelBlock(context, block); }
     void Chain(const Block& previous, Block& block) const {
         RijndaelBlockCbc(context, previous, block);
