@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cipher_choices.h"
+#include "ciphers/des.h"
+#include "ciphers/rijndael.h"
 #include "cli/choice_names.h"
 #include "cli/usage_error.h"
 
@@ -47,6 +49,13 @@ std::string ChoiceList() {
     return list;
 }
 
+// The version, and which implementation of the ciphers with a hardware path
+// this processor runs.
+std::string VersionText() {
+    return std::string("quorvane-cli ") + QUORVANE_VERSION + "\nRijndael: " + RijndaelImplementation() +
+           "\nDES and Triple DES batches: " + DesImplementation();
+}
+
 struct RawArguments {
     bool encrypt = false;
     bool decrypt = false;
@@ -74,7 +83,7 @@ void DeclareOptions(CLI::App& app, RawArguments& raw) {
         ->type_name("FILE");
     app.add_flag("-q,--quiet", line.quiet, "Print nothing but errors");
     app.add_option("SOURCE", line.sources, "Files to encrypt or decrypt, in turn")->required();
-    app.set_version_flag("--version", "quorvane-cli " QUORVANE_VERSION);
+    app.set_version_flag("--version", VersionText());
 }
 
 CommandLine InterpretDetection(RawArguments raw) {
