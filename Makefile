@@ -6,6 +6,8 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= 2
 
 PACKAGES = cmake g++ make python3 qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl time fonts-liberation
+# The manual pages and the icon's bitmaps are made at build time.
+PACKAGES += help2man pandoc librsvg2-bin
 # A virtual X server and the tools that find and photograph the window.
 SCREENSHOT_PACKAGES = xvfb x11-utils imagemagick xdotool
 SUDO = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -102,3 +104,19 @@ fuzz: fuzz-deps $(FUZZ_DIR)/CMakeCache.txt
 
 soak: build
 	./$(BUILD_DIR)/quorvane-soak --seconds $(SOAK_SECONDS) --cli $(BUILD_DIR)/quorvane-cli
+
+# The Debian package, $(BUILD_DIR)/quorvane_<version>_<arch>.deb, and its check:
+# installed on this machine, tried from the installed paths, removed again.
+PACKAGE_TEST_PACKAGES = dpkg-dev file lintian desktop-file-utils man-db bash-completion
+
+.PHONY: package package-deps package-test
+
+package-deps:
+	$(call install_missing,$(PACKAGE_TEST_PACKAGES))
+
+package: package-deps build
+	rm -f $(BUILD_DIR)/quorvane_*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+
+package-test: package
+	packaging/package_test.sh $(BUILD_DIR)/quorvane_*.deb

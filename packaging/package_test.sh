@@ -43,9 +43,11 @@ install_package() {
 
 check_version() {
     echo "== quorvane-cli --version"
-    local expected actual
+    # Its first line names the version; lines after it may describe the build.
+    local expected version_text actual
     expected="quorvane-cli $(dpkg-deb --field "$package_file" Version)"
-    actual="$(/usr/bin/quorvane-cli --version)"
+    version_text="$(/usr/bin/quorvane-cli --version)"
+    actual="${version_text%%$'\n'*}"
     [ "$actual" = "$expected" ] || fail "--version printed \"$actual\", expected \"$expected\""
 }
 
