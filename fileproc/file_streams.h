@@ -37,11 +37,14 @@ private:
     FileIdentity identity_{};
 };
 
-// The destination of an operation. The content goes to a temporary file beside
-// the destination, which replaces the destination only on Commit; a stream
-// destroyed without Commit removes its temporary file and leaves an existing
-// destination exactly as it was. A symbolic link as destination has its
-// target replaced. A replaced file keeps its permission bits.
+// The destination of an operation. The content goes to a temporary file in
+// the destination's folder, which replaces the destination only on Commit; a
+// stream destroyed without Commit removes its temporary file and leaves an
+// existing destination exactly as it was. The temporary has no name until
+// Commit where the file system allows it, so that not even a killed process
+// leaves it behind; elsewhere it has a hidden name with kTemporaryMarker. A
+// symbolic link as destination has its target replaced. A replaced file keeps
+// its permission bits.
 class FileOutputStream final : public OutputStream {
 public:
     // Raises the create error, before anything is written, when the destination
@@ -56,6 +59,8 @@ public:
 
 private:
     void WriteAll(const std::uint8_t* data, std::size_t count) override;
+    int CreateNamedTemporary();
+    bool NameTemporary();
 
     std::string path_;
     std::string targetPath_;

@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr int kMaximumLinkDepth = 40;
 constexpr std::size_t kMaximumNameLength = 255;
+constexpr int kNamingAttempts = 100;
 
 FileIdentity IdentityOf(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
@@ -141,16 +142,41 @@ FileOutputStream::FileOutputStream(const std::string& path, FileIdentity source)
                                          ::access(targetPath_.c_str(), W_OK) == 0);
     if (!replaceable) throw FileCreateError(path);
 
-    for (int attempt = 0; attempt < 100 && handle_ < 0; ++attempt) {
-        temporaryPath_ = TemporaryPathFor(targetPath_);
-        handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle_ < 0 && errno != EEXIST) break;
-    }
-    if (handle_ < 0) {
-        temporaryPath_.clear();
-        throw FileCreateError(path);
-    }
+    // A file without a name, where the file system offers one, so that an
+    // operation that is killed or cannot clean up leaves nothing behind.
+    const std::string folder = FolderOf(targetPath_);
+    handle_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const bool unnamedUnsupported = handle_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    if (unnamedUnsupported) handle_ = CreateNamedTemporary();
+    if (handle_ < 0) throw FileCreateError(path);
     if (exists) ::fchmod(handle_, existing.st_mode & 07777);
+}
+
+int FileOutputStream::CreateNamedTemporary() {
+    for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
+        temporaryPath_ = TemporaryPathFor(targetPath_);
+        const int handle = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) return handle;
+        if (errno != EEXIST) break;
+    }
+    temporaryPath_.clear();
+    return -1;
+}
+
+// Gives an unnamed temporary the hidden temporary name, the step before the
+// rename that puts it in the destination's place.
+bool FileOutputStream::NameTemporary() {
+    const std::string handlePath = "/proc/self/fd/" + std::to_string(handle_);
+    for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
+        temporaryPath_ = TemporaryPathFor(targetPath_);
+        if (::linkat(AT_FDCWD, handlePath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(handle_, "", AT_FDCWD, temporaryPath_.c_str(), AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    temporaryPath_.clear();
+    return false;
 }
 
 FileOutputStream::~FileOutputStream() {
@@ -171,9 +197,10 @@ void FileOutputStream::WriteAll(const std::uint8_t* data, std::size_t count) {
 void FileOutputStream::Commit() {
     Flush();
     const bool synced = ::fsync(handle_) == 0;
+    const bool named = synced && (!temporaryPath_.empty() || NameTemporary());
     const bool closed = ::close(handle_) == 0;
     handle_ = -1;
-    if (!synced || !closed || ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+    if (!named || !closed || ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
         throw FileWriteError(path_);
     }
     temporaryPath_.clear();

@@ -149,10 +149,14 @@ TEST_F(CliEndToEndTest, PassphraseProblemsStopBeforeAnyFileIsTouched) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"cjk", "pw", "x.txt"}));
 }
 
-bool WaitForNewName(const TemporaryFolder& folder, std::size_t knownNames) {
+// True once the program writes a temporary: an unnamed file, which the system
+// shows as deleted, or one with the temporary marker in its name.
+bool WaitForTemporary(const CliProcess& cli) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (folder.Names().size() > knownNames) return true;
+        for (const std::string& target : cli.OpenFiles()) {
+            if (target.ends_with(" (deleted)") || target.find(".quorvane-") != std::string::npos) return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -167,7 +171,7 @@ TEST_F(CliEndToEndTest, StopSignalRemovesTheTemporaryAndKeepsTheDestination) {
         WriteBytes(folder / "--CIFRADO5--big", earlier);
         const std::vector<std::string> names = folder.Names();
         CliProcess cli(folder.Path().string(), {"--passphrase-file", "pw", "-f", "-e", "-c", "3des-cbc", "big"});
-        ASSERT_TRUE(WaitForNewName(folder, names.size())) << "no temporary appeared";
+        ASSERT_TRUE(WaitForTemporary(cli)) << "no temporary appeared";
         cli.Signal(signalNumber);
         const CliResult result = cli.Wait();
         EXPECT_EQ(result.status, status) << result.errors;

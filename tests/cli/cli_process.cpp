@@ -66,6 +66,17 @@ CliProcess::~CliProcess() {
     }
 }
 
+std::vector<std::string> CliProcess::OpenFiles() const {
+    std::vector<std::string> targets;
+    std::error_code ignored;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(child_) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), ignored);
+        if (!ignored) targets.push_back(target.string());
+    }
+    return targets;
+}
+
 void CliProcess::Signal(int signalNumber) const {
     ::kill(child_, signalNumber);
 }

@@ -22,6 +22,8 @@ public:
     CliProcess& operator=(const CliProcess&) = delete;
 
     void Signal(int signalNumber) const;
+    // Where the program's open file descriptors lead, as the system shows them.
+    std::vector<std::string> OpenFiles() const;
     CliResult Wait();
 
 private:

@@ -14,10 +14,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An operation killed half way leaves one temporary beside its destination,
-// recognisable by its name, and the destination as it was; running the same
-// operation again succeeds beside that temporary.
-TEST(KilledOperationTest, LeavesTheDestinationAndOneRecognisableTemporary) {
+// An operation killed half way leaves the destination as it was and no
+// temporary where the file system offers unnamed files (elsewhere one,
+// recognisable by its name); running the same operation again succeeds.
+TEST(KilledOperationTest, LeavesTheDestinationAsItWasAndAtMostARecognisableTemporary) {
     for (const bool destinationExisted : {true, false}) {
         SCOPED_TRACE(destinationExisted ? "replacing a destination" : "creating a destination");
         TemporaryFolder folder;
@@ -44,8 +44,8 @@ TEST(KilledOperationTest, LeavesTheDestinationAndOneRecognisableTemporary) {
 
         std::vector<std::string> added;
         std::ranges::set_difference(folder.Names(), names, std::back_inserter(added));
-        ASSERT_EQ(added.size(), 1u);
-        EXPECT_TRUE(IsTemporaryOf(added.front(), "result.bin")) << added.front();
+        ASSERT_LE(added.size(), 1u);
+        for (const std::string& name : added) EXPECT_TRUE(IsTemporaryOf(name, "result.bin")) << name;
         EXPECT_EQ(std::filesystem::exists(destination), destinationExisted);
         if (destinationExisted) {
             EXPECT_EQ(ReadBytes(destination), previous);
