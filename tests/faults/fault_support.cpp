@@ -24,15 +24,6 @@ void RunChoice(int choice, const std::string& source, const std::string& destina
     RunOperation(keys, "fault suite passphrase", choice, source, destination, encrypt);
 }
 
-std::string ErrorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
-
 ProcessSignal::ProcessSignal() {
     if (::pipe(ends_) != 0) throw std::runtime_error("pipe failed");
 }

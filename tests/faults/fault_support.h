@@ -14,9 +14,6 @@ namespace quorvane::testing {
 // Encrypts or decrypts with one of the window's cipher choices under fixed keys.
 void RunChoice(int choice, const std::string& source, const std::string& destination, bool encrypt);
 
-// The message of the error that operation raises, or "" when it raises none.
-std::string ErrorOf(const std::function<void()>& operation);
-
 // A one-way signal between two processes: Send in one, Receive in the other.
 class ProcessSignal {
 public:

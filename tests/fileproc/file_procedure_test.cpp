@@ -27,16 +27,6 @@ const FramedCipher& Choice(const std::string& name) {
     throw std::runtime_error("no cipher " + name);
 }
 
-// The message of the error that operation raises, or "" when it raises none.
-std::string ErrorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
-
 class FileProcedureTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;

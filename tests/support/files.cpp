@@ -64,6 +64,15 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t stream) {
     return bytes;
 }
 
+std::string ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
 int RunInChild(const std::function<int()>& body, bool unprivileged) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");

@@ -29,6 +29,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t stream = 1);
 
+// The message of the error that operation raises, or "" when it raises none.
+std::string ErrorOf(const std::function<void()>& operation);
+
 // Runs body in a child process and returns its exit status (or 128 + the
 // signal that ended it). When the tests run as root, the child first becomes
 // the unprivileged user "nobody", so that permissions are really enforced.
