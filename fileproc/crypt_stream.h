@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "fileproc/batch_pipeline.h"
 #include "fileproc/block_io.h"
 #include "fileproc/cipher_adapters.h"
 #include "fileproc/errors.h"
@@ -39,26 +39,34 @@ Block LastBlockOf(const std::uint8_t* blocks, std::size_t count) {
 }
 
 // Reads count blocks, hands each batch to transform(blocks, blockCount) and
-// writes it. After a short read the whole blocks that did arrive are still
-// transformed and written before the format error is raised, so the
-// destination holds what reading one block at a time would have left.
+// writes it. When there is more than one batch, transforming and writing run
+// on a second thread while the next batch is read, each batch in order. After
+// a short read the whole blocks that did arrive are still transformed and
+// written before the format error is raised, so the destination holds what
+// reading one block at a time would have left.
 template <typename Transform>
 void TransformBlocks(InputStream& source, OutputStream& destination, std::size_t blockSize,
                      std::uint64_t count, Transform transform) {
     if (count == 0) return;
     const auto batchBlocks =
         static_cast<std::size_t>(std::min<std::uint64_t>(count, kBatchBytes / blockSize));
-    std::vector<std::uint8_t> batch(batchBlocks * blockSize);
+    BatchPipeline pipeline(batchBlocks * blockSize, count > batchBlocks,
+                           [&](std::uint8_t* batch, std::size_t bytes) {
+                               transform(batch, bytes / blockSize);
+                               destination.Write(batch, bytes);
+                           });
     for (std::uint64_t remaining = count; remaining > 0;) {
         const auto blocks = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, batchBlocks));
-        const std::size_t wholeBlocks = source.Read(batch.data(), blocks * blockSize) / blockSize;
-        if (wholeBlocks > 0) {
-            transform(batch.data(), wholeBlocks);
-            destination.Write(batch.data(), wholeBlocks * blockSize);
+        std::uint8_t* batch = pipeline.NextBuffer();
+        const std::size_t wholeBlocks = source.Read(batch, blocks * blockSize) / blockSize;
+        if (wholeBlocks > 0) pipeline.Submit(wholeBlocks * blockSize);
+        if (wholeBlocks != blocks) {
+            pipeline.Finish();
+            throw ECipherException();
         }
-        if (wholeBlocks != blocks) throw ECipherException();
         remaining -= blocks;
     }
+    pipeline.Finish();
 }
 
 template <typename Cipher>

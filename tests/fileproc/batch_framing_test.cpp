@@ -36,6 +36,21 @@ private:
     std::uint64_t claimedSize_;
 };
 
+// A destination that takes limit bytes and then fails, like a full disk.
+class FillingOutputStream final : public OutputStream {
+public:
+    explicit FillingOutputStream(std::size_t limit) : OutputStream(4096), limit_(limit) {}
+
+private:
+    void WriteAll(const std::uint8_t*, std::size_t count) override {
+        if (count > limit_ - stored_) throw FileWriteError("full");
+        stored_ += count;
+    }
+
+    std::size_t limit_;
+    std::size_t stored_ = 0;
+};
+
 Bytes Prefix(const Bytes& bytes, std::size_t count) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -112,6 +127,21 @@ TEST_P(BatchFramingTest, SourceShorterThanItsSizeLeavesTheBlocksBeforeTheGap) {
                 EXPECT_TRUE(left == Prefix(plain, blocks * block())) << left.size() << " bytes left";
             }
         }
+    }
+}
+
+// Writing runs behind reading, but a write that fails before the source runs
+// short is still the error the caller sees, as when each batch is written
+// before the next is read.
+TEST_P(BatchFramingTest, AFailedWriteBeforeTheSourceRunsShortIsTheErrorRaised) {
+    const Bytes plain = RandomBytes(4 * kBatch + 3, 29);
+    const Bytes encrypted = RunStream(cipher(), plain, true);
+    for (const bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypting" : "decrypting");
+        const Bytes& full = encrypt ? plain : encrypted;
+        TruncatedInputStream source(Prefix(full, 3 * kBatch + block() + 1), full.size());
+        FillingOutputStream destination(kBatch + block());
+        EXPECT_THROW(cipher().stream(source, destination, encrypt), FileWriteError);
     }
 }
 
