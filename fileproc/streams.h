@@ -57,7 +57,7 @@ public:
     OutputStream& operator=(const OutputStream&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t count) {
-        if (count <= static_cast<std::size_t>(buffer_.data() + buffer_.size() - next_)) {
+        if (count < static_cast<std::size_t>(buffer_.data() + buffer_.size() - next_)) {
             std::memcpy(next_, data, count);
             next_ += count;
             return;
