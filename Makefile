@@ -3,6 +3,7 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+THREAD_DIR ?= build-thread
 JOBS ?= 2
 
 PACKAGES = cmake g++ make python3 qt6-base-dev libgtest-dev libbenchmark-dev libcli11-dev libssl-dev openssl time fonts-liberation
@@ -12,7 +13,7 @@ PACKAGES += help2man pandoc librsvg2-bin
 SCREENSHOT_PACKAGES = xvfb x11-utils imagemagick xdotool
 SUDO = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps screenshot-deps configure build run test test-release test-sanitize bench screenshot tables clean
+.PHONY: all deps screenshot-deps configure build run test test-release test-sanitize test-thread bench screenshot tables clean
 
 all: build
 
@@ -41,6 +42,10 @@ $(BUILD_DIR)/CMakeCache.txt: | deps
 $(SANITIZE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCHMARKS=OFF
 
+$(THREAD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE_THREAD=ON \
+	  -DQUORVANE_BUILD_BENCHMARKS=OFF -DQUORVANE_BUILD_PACKAGING=OFF
+
 configure: $(BUILD_DIR)/CMakeCache.txt
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
@@ -56,7 +61,14 @@ test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+# The suites whose file operations read and write on two threads, under
+# ThreadSanitizer.
+THREAD_SUITES = fileproc faults
+test-thread: deps $(THREAD_DIR)/CMakeCache.txt
+	cmake --build $(THREAD_DIR) -j $(JOBS) --target $(THREAD_SUITES:%=quorvane_%_tests)
+	for suite in $(THREAD_SUITES); do ./$(THREAD_DIR)/tests/quorvane_$${suite}_tests || exit 1; done
+
+test: test-release test-sanitize test-thread
 
 bench: build
 	./$(BUILD_DIR)/bench/quorvane_bench_ciphers
@@ -70,7 +82,7 @@ tables:
 	python3 tools/generate_tables.py
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_DIR)
 
 # Fuzzing and the soak run take minutes, so make test runs neither.
 FUZZ_DIR ?= build-fuzz
