@@ -9,11 +9,7 @@
 
 #if defined(__x86_64__)
 
-// GCC 12's AVX-512 intrinsics start some results from a deliberately
-// undefined vector, which -Wuninitialized reports as a use.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
+#include "ciphers/avx512_intrinsics.h"
 
 #include <algorithm>
 #include <utility>

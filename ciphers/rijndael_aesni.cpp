@@ -1,57 +1,22 @@
 // Rijndael with the processor's AES instructions. Each instruction is one
 // whole round, so every round count from 10 to 14 runs the same code; the
 // round keys are those of RijndaelInit, whose bytes are already in the order
-// the instructions expect. Only functions marked with kAesTarget use the
+// the instructions expect. Only functions marked QUORVANE_AES_TARGET use the
 // instructions, and nothing calls them unless HardwareSupported() said yes.
 #include "ciphers/rijndael_paths.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <wmmintrin.h>
-
+#include "ciphers/rijndael_hardware_keys.h"
 #include "ciphers/secure_wipe.h"
-
-#define QUORVANE_AES_TARGET __attribute__((target("aes,sse4.1")))
 
 namespace quorvane::rijndael_paths {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 16;
-
 // Independent blocks go through the rounds side by side, so that the
 // instruction's latency is hidden behind the other lanes.
 constexpr std::size_t kLanes = 8;
-
-// The round keys in the order a direction uses them: decryption walks them
-// backwards and, for the equivalent inverse cipher that the instructions
-// implement, needs InvMixColumns applied to all but the outer two.
-struct RoundKeys {
-    __m128i key[15];
-    std::int32_t rounds;
-};
-
-QUORVANE_AES_TARGET inline __m128i LoadBlock(const std::uint8_t* bytes) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
-QUORVANE_AES_TARGET inline void StoreBlock(std::uint8_t* bytes, __m128i block) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), block);
-}
-
-QUORVANE_AES_TARGET RoundKeys LoadRoundKeys(const RijndaelContext& context) {
-    RoundKeys keys{};
-    keys.rounds = context.rounds;
-    const std::uint8_t* schedule = context.roundKeys.data();
-    for (std::int32_t round = 0; round <= keys.rounds; ++round) {
-        const std::int32_t source = context.encrypt ? round : keys.rounds - round;
-        const __m128i roundKey = LoadBlock(schedule + kBlockBytes * static_cast<std::size_t>(source));
-        const bool outer = round == 0 || round == keys.rounds;
-        keys.key[round] =
-            context.encrypt || outer ? roundKey : _mm_aesimc_si128(roundKey);
-    }
-    return keys;
-}
 
 template <bool kEncrypt>
 QUORVANE_AES_TARGET inline __m128i MiddleRound(__m128i state, __m128i roundKey) {

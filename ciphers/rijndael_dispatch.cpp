@@ -1,5 +1,6 @@
-// Chooses, once per process, between the AES instructions and the portable
-// tables; both give the same bytes.
+// Chooses, once per process, the fastest of the AES instructions on 512-bit
+// vectors, the AES instructions and the portable tables; all give the same
+// bytes.
 #include "ciphers/rijndael.h"
 #include "ciphers/rijndael_paths.h"
 #include "ciphers/xor_bytes.h"
@@ -14,13 +15,18 @@ struct RijndaelPath {
     const char* name;
 };
 
+RijndaelPath ChoosePath() {
+    if (rijndael_paths::WideSupported()) {
+        return {rijndael_paths::WideBlocks, rijndael_paths::WideBlocksCbc, "AES instructions, 512-bit vectors"};
+    }
+    if (rijndael_paths::HardwareSupported()) {
+        return {rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc, "AES instructions"};
+    }
+    return {rijndael_paths::PortableBlocks, rijndael_paths::PortableBlocksCbc, "portable tables"};
+}
+
 const RijndaelPath& ActivePath() {
-    static const RijndaelPath path =
-        rijndael_paths::HardwareSupported()
-            ? RijndaelPath{rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc,
-                           "AES instructions"}
-            : RijndaelPath{rijndael_paths::PortableBlocks, rijndael_paths::PortableBlocksCbc,
-                           "portable tables"};
+    static const RijndaelPath path = ChoosePath();
     return path;
 }
 

@@ -85,6 +85,9 @@ void RegisterPathBenchmarks() {
     if (rijndael_paths::HardwareSupported()) {
         paths.push_back({"hardware", rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc});
     }
+    if (rijndael_paths::WideSupported()) {
+        paths.push_back({"wide", rijndael_paths::WideBlocks, rijndael_paths::WideBlocksCbc});
+    }
     for (const auto& path : paths) {
         for (const bool encrypt : {true, false}) {
             const std::string suffix = std::string(path.name) + (encrypt ? "/encrypt" : "/decrypt");

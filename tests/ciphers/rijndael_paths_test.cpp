@@ -24,7 +24,7 @@ struct RijndaelPathUnderTest {
     void (*blocksCbc)(const RijndaelContext&, const Block128&, std::uint8_t*, std::size_t);
 };
 
-// The hardware path only where the processor has the instructions; the
+// The hardware paths only where the processor has the instructions; the
 // dispatched operations whatever they chose.
 std::vector<RijndaelPathUnderTest> PathsOnThisMachine() {
     std::vector<RijndaelPathUnderTest> paths = {
@@ -33,6 +33,9 @@ std::vector<RijndaelPathUnderTest> PathsOnThisMachine() {
     };
     if (rijndael_paths::HardwareSupported()) {
         paths.push_back({"hardware", rijndael_paths::HardwareBlocks, rijndael_paths::HardwareBlocksCbc});
+    }
+    if (rijndael_paths::WideSupported()) {
+        paths.push_back({"wide", rijndael_paths::WideBlocks, rijndael_paths::WideBlocksCbc});
     }
     return paths;
 }
@@ -75,16 +78,17 @@ TEST(RijndaelPaths, Fips197ExampleVectorsThroughEveryPath) {
             SCOPED_TRACE("line " + std::to_string(vector.line));
             const Bytes key = vector.bytes("Key");
             const auto keySize = static_cast<std::int32_t>(key.size());
-            // Nine copies: a full group of interleaved lanes and one left over.
+            // Two full groups of the widest path and one block left over.
+            constexpr std::size_t kCopies = 33;
             Bytes blocks;
-            for (int copy = 0; copy < 9; ++copy) {
+            for (std::size_t copy = 0; copy < kCopies; ++copy) {
                 const Bytes in = vector.bytes("In");
                 blocks.insert(blocks.end(), in.begin(), in.end());
             }
-            path.blocks(MakeContext(key, keySize, true), blocks.data(), 9);
+            path.blocks(MakeContext(key, keySize, true), blocks.data(), kCopies);
             EXPECT_EQ(ToHex(Bytes(blocks.end() - 16, blocks.end())), vector.at("Out"));
             EXPECT_EQ(ToHex(Bytes(blocks.begin(), blocks.begin() + 16)), vector.at("Out"));
-            path.blocks(MakeContext(key, keySize, false), blocks.data(), 9);
+            path.blocks(MakeContext(key, keySize, false), blocks.data(), kCopies);
             EXPECT_EQ(ToHex(Bytes(blocks.end() - 16, blocks.end())), vector.at("In"));
         }
     }
@@ -101,7 +105,7 @@ TEST(RijndaelPaths, EveryPathMatchesSingleBlocksOnRandomKeysSizesAndRuns) {
         for (auto& value : key) value = static_cast<std::uint8_t>(byte(engine));
         const bool encrypt = trial % 2 == 0;
         const RijndaelContext context = MakeContext(key, keySize, encrypt);
-        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 21)(engine);
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 70)(engine);
         Bytes blocks(16 * count);
         for (auto& value : blocks) value = static_cast<std::uint8_t>(byte(engine));
         Block128 previous;
