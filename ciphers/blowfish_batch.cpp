@@ -7,8 +7,7 @@
 
 #include <algorithm>
 #include <array>
-
-#include "ciphers/byte_order.h"
+#include <cstring>
 
 namespace quorvane {
 
@@ -35,15 +34,17 @@ MaskRun RepeatedMask(const Block64& mask) {
     return run;
 }
 
-// A block as one little-endian word: the chain only XORs whole blocks, so any
-// fixed byte order serves, and one word keeps the chain in a register.
+// A block as one word in the processor's own byte order: the chain only XORs
+// whole blocks, so any fixed byte order serves, and one word keeps the chain
+// in a register.
 std::uint64_t LoadBlockWord(const std::uint8_t* block) {
-    return std::uint64_t{LoadLittle32(block + 4)} << 32 | LoadLittle32(block);
+    std::uint64_t word;
+    std::memcpy(&word, block, sizeof word);
+    return word;
 }
 
 void StoreBlockWord(std::uint8_t* block, std::uint64_t word) {
-    StoreLittle32(block, static_cast<std::uint32_t>(word));
-    StoreLittle32(block + 4, static_cast<std::uint32_t>(word >> 32));
+    std::memcpy(block, &word, sizeof word);
 }
 
 void XorRun(std::uint8_t* bytes, const std::uint8_t* run, std::size_t count) {
@@ -61,16 +62,41 @@ void BlowfishBlocks(const BlowfishContext& context, std::uint8_t* blocks, std::s
     XorRun(blocks + offset, run.data(), bytes - offset);
 }
 
+// Encryption: each encrypted block is the plain block, the mask and the
+// encrypted block before it, XORed; the chain stays in a register.
+// Decryption: each plain block is the encrypted block, the mask and the
+// encrypted block before it, XORed, with no chain at all: a cache line of
+// blocks is loaded whole before any of it is replaced by plain text.
 void BlowfishBlocksCbc(const BlowfishContext& context, const Block64& previous,
                        std::uint8_t* blocks, std::size_t count, bool encrypt) {
     const Block64 maskBlock = KeyMask(context, encrypt);
     const std::uint64_t mask = LoadBlockWord(maskBlock.data());
     std::uint64_t chainingWord = LoadBlockWord(previous.data());
-    for (std::uint8_t* block = blocks; block != blocks + kBlockBytes * count; block += kBlockBytes) {
-        const std::uint64_t input = LoadBlockWord(block);
-        const std::uint64_t output = input ^ mask ^ chainingWord;
-        StoreBlockWord(block, output);
-        chainingWord = encrypt ? output : input;
+    std::uint8_t* block = blocks;
+    std::uint8_t* const end = blocks + kBlockBytes * count;
+    if (encrypt) {
+        for (; block != end; block += kBlockBytes) {
+            chainingWord ^= LoadBlockWord(block) ^ mask;
+            StoreBlockWord(block, chainingWord);
+        }
+        return;
+    }
+    constexpr std::size_t kRunBlocks = kRunBytes / kBlockBytes;
+    for (; static_cast<std::size_t>(end - block) >= kRunBytes; block += kRunBytes) {
+        std::uint64_t encrypted[kRunBlocks];
+        for (std::size_t index = 0; index < kRunBlocks; ++index) {
+            encrypted[index] = LoadBlockWord(block + kBlockBytes * index);
+        }
+        for (std::size_t index = 0; index < kRunBlocks; ++index) {
+            const std::uint64_t before = index == 0 ? chainingWord : encrypted[index - 1];
+            StoreBlockWord(block + kBlockBytes * index, encrypted[index] ^ before ^ mask);
+        }
+        chainingWord = encrypted[kRunBlocks - 1];
+    }
+    for (; block != end; block += kBlockBytes) {
+        const std::uint64_t encrypted = LoadBlockWord(block);
+        StoreBlockWord(block, encrypted ^ chainingWord ^ mask);
+        chainingWord = encrypted;
     }
 }
 

@@ -30,20 +30,21 @@ void BM_BlowfishBlocks(benchmark::State& state) {
     BlowfishContext context{};
     BlowfishInit(BenchmarkKey, context);
     const bool chained = state.range(0) != 0;
+    const bool encrypt = state.range(1) != 0;
     std::vector<std::uint8_t> buffer(16 * 1024);
     const Block64 previous{};
     for (auto _ : state) {
         if (chained) {
-            BlowfishBlocksCbc(context, previous, buffer.data(), buffer.size() / 8, true);
+            BlowfishBlocksCbc(context, previous, buffer.data(), buffer.size() / 8, encrypt);
         } else {
-            BlowfishBlocks(context, buffer.data(), buffer.size() / 8, true);
+            BlowfishBlocks(context, buffer.data(), buffer.size() / 8, encrypt);
         }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(buffer.size()));
 }
-BENCHMARK(BM_BlowfishBlocks)->ArgName("chained")->Arg(0)->Arg(1);
+BENCHMARK(BM_BlowfishBlocks)->ArgNames({"chained", "encrypt"})->Args({0, 1})->Args({1, 1})->Args({1, 0});
 
 void BM_BlowfishInit(benchmark::State& state) {
     BlowfishContext context{};
