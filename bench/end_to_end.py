@@ -12,6 +12,7 @@ Usage: bench/end_to_end.py PROGRAM [--size-mib N] [--choices 0,6,...] [--memory]
 """
 
 import argparse
+import filecmp
 import os
 import pathlib
 import re
@@ -38,10 +39,15 @@ CHOICES = [
 ]
 
 
-def timed(command):
-    """The run of command with the best wall time among three: (wall, user, system) seconds."""
+def timed(command, destination):
+    """The run of command with the best wall time among three: (wall, user, system) seconds.
+
+    The destination is removed before every run, so that each program creates
+    its file anew rather than some runs also freeing an earlier one."""
     best = (float("inf"), 0.0, 0.0)
     for _ in range(3):
+        if os.path.exists(destination):
+            os.remove(destination)
         before = os.times()
         start = time.perf_counter()
         subprocess.run(command, check=True)
@@ -82,11 +88,12 @@ def main():
         ours = os.path.join(folder, "ours")
         back = os.path.join(folder, "back")
         theirs = os.path.join(folder, "theirs")
+        theirs_back = os.path.join(folder, "theirs-back")
         size = arguments.size_mib << 20
         make_file(plain, size)
         megabytes = size / 1e6
 
-        copy_seconds = timed(["cp", plain, back])[0]
+        copy_seconds = timed(["cp", plain, back], back)[0]
         copy_rate = megabytes / copy_seconds
         print("cp: %.0f MB/s" % copy_rate)
         print("%-17s %-8s %10s %7s %7s %10s %9s %6s" %
@@ -95,21 +102,21 @@ def main():
             if arguments.choices is not None and choice not in arguments.choices:
                 continue
             rows = [
-                ("encrypt", [program, str(choice), "encrypt", plain, ours],
-                 ["openssl", "enc", "-e", "-nopad", "-nosalt", "-in", plain, "-out", theirs] + cipher),
-                ("decrypt", [program, str(choice), "decrypt", ours, back],
-                 ["openssl", "enc", "-d", "-nopad", "-nosalt", "-in", theirs, "-out", back] + cipher),
+                ("encrypt", [program, str(choice), "encrypt", plain, ours], ours,
+                 ["openssl", "enc", "-e", "-nopad", "-nosalt", "-in", plain, "-out", theirs] + cipher, theirs),
+                ("decrypt", [program, str(choice), "decrypt", ours, back], back,
+                 ["openssl", "enc", "-d", "-nopad", "-nosalt", "-in", theirs, "-out", theirs_back] + cipher,
+                 theirs_back),
             ]
-            for way, our_command, their_command in rows:
-                our_seconds, our_user, our_system = timed(our_command)
+            for way, our_command, our_destination, their_command, their_destination in rows:
+                our_seconds, our_user, our_system = timed(our_command, our_destination)
                 our_rate = megabytes / our_seconds
-                their_rate = megabytes / timed(their_command)[0]
+                their_rate = megabytes / timed(their_command, their_destination)[0]
                 print("%-17s %-8s %10.0f %7.3f %7.3f %10.0f %9.2f %6.2f" %
                       (name, way, our_rate, our_user, our_system, their_rate, our_rate / their_rate,
                        our_rate / copy_rate))
-            with open(back, "rb") as restored, open(plain, "rb") as original:
-                if restored.read(1 << 20) != original.read(1 << 20):
-                    sys.exit("%s: decryption did not restore the file" % name)
+            if not filecmp.cmp(back, plain, shallow=False):
+                sys.exit("%s: decryption did not restore the file" % name)
 
         if arguments.memory:
             for label, mib in (("1 MiB", 1), ("1 GiB", 1024)):
