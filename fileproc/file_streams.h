@@ -66,6 +66,8 @@ private:
     std::string targetPath_;
     std::string temporaryPath_;
     int handle_ = -1;
+    std::uint64_t bytesWritten_ = 0;
+    std::uint64_t bytesFlushing_ = 0;
 };
 
 }  // namespace quorvane

@@ -19,6 +19,9 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// How much written content may wait before the disk is asked to start
+// storing it: the final fsync then waits only for the last of it.
+constexpr std::uint64_t kWriteBackStep = 4 * 1024 * 1024;
 constexpr int kMaximumLinkDepth = 40;
 constexpr std::size_t kMaximumNameLength = 255;
 constexpr int kNamingAttempts = 100;
@@ -191,6 +194,12 @@ void FileOutputStream::WriteAll(const std::uint8_t* data, std::size_t count) {
         if (stored <= 0) throw FileWriteError(path_);
         data += stored;
         count -= static_cast<std::size_t>(stored);
+        bytesWritten_ += static_cast<std::uint64_t>(stored);
+    }
+    if (bytesWritten_ - bytesFlushing_ >= kWriteBackStep) {
+        ::sync_file_range(handle_, static_cast<off_t>(bytesFlushing_),
+                          static_cast<off_t>(bytesWritten_ - bytesFlushing_), SYNC_FILE_RANGE_WRITE);
+        bytesFlushing_ = bytesWritten_;
     }
 }
 
