@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end speed of every cipher choice on a file in /dev/shm, beside openssl enc.
+"""End-to-end speed of every cipher choice on a file in /dev/shm (or --folder), beside openssl enc.
 
 Encrypts and decrypts one file with each of the eight choices through
 quorvane_file_operation, runs `openssl enc` with the nearest standard mode on the
@@ -8,7 +8,7 @@ same file (no padding, no salt, with all the hardware acceleration it finds) and
 time, openssl's throughput, and our ratios to openssl and to cp. With --memory
 it also reports the peak resident memory for a 1 MiB and a 1 GiB file.
 
-Usage: bench/end_to_end.py PROGRAM [--size-mib N] [--choices 0,6,...] [--memory]
+Usage: bench/end_to_end.py PROGRAM [--size-mib N] [--choices 0,6,...] [--memory] [--folder DIR]
 """
 
 import argparse
@@ -80,10 +80,12 @@ def main():
     parser.add_argument("--size-mib", type=int, default=256)
     parser.add_argument("--choices", type=lambda text: [int(item) for item in text.split(",")])
     parser.add_argument("--memory", action="store_true")
+    parser.add_argument("--folder", default="/dev/shm",
+                        help="where the files go (default /dev/shm; a folder on a disk measures the disk too)")
     arguments = parser.parse_args()
     program = str(pathlib.Path(arguments.program).resolve())
 
-    with tempfile.TemporaryDirectory(dir="/dev/shm") as folder:
+    with tempfile.TemporaryDirectory(dir=arguments.folder) as folder:
         plain = os.path.join(folder, "plain")
         ours = os.path.join(folder, "ours")
         back = os.path.join(folder, "back")
