@@ -32,34 +32,61 @@ namespace framing {
 constexpr std::size_t kBatchBytes = 256 * 1024;
 
 template <typename Block>
-Block LastBlockOf(const std::uint8_t* blocks, std::size_t count) {
+Block BlockAt(const std::uint8_t* bytes) {
     Block block;
-    std::copy_n(blocks + (count - 1) * block.size(), block.size(), block.begin());
+    std::copy_n(bytes, block.size(), block.begin());
     return block;
 }
 
-// Reads count blocks, hands each batch to transform(blocks, blockCount) and
-// writes it. When there is more than one batch, transforming and writing run
-// on a second thread while the next batch is read, each batch in order. After
-// a short read the whole blocks that did arrive are still transformed and
-// written before the format error is raised, so the destination holds what
+// What a block's transform needs besides the block itself: at most the source
+// block before it (ECB, CBC decryption), so that the parts of a batch can be
+// transformed apart and on different threads; or the result of the block
+// before it (CBC encryption), so that a batch is transformed whole and in
+// order.
+enum class Needs { kSourceBefore, kResultBefore };
+
+// Reads count blocks in batches, transforms them and writes them. transform
+// (blocks, blockCount, before) transforms blocks in place, where before holds
+// the source block just ahead of them; before the first block that is the
+// block passed in `before`, which on return holds the last source block read.
+//
+// When there is more than one batch, a second thread transforms and writes
+// each batch while the next is read, in order. When each block needs only the
+// source before it, the reading thread transforms the second half of each
+// batch itself, so that a slow cipher keeps both threads busy.
+//
+// After a short read the whole blocks that did arrive are still transformed
+// and written before the format error is raised, so the destination holds what
 // reading one block at a time would have left.
 template <typename Transform>
 void TransformBlocks(InputStream& source, OutputStream& destination, std::size_t blockSize,
-                     std::uint64_t count, Transform transform) {
+                     std::uint64_t count, std::uint8_t* before, Needs needs, Transform transform) {
     if (count == 0) return;
+    const bool halves = needs == Needs::kSourceBefore;
     const auto batchBlocks =
         static_cast<std::size_t>(std::min<std::uint64_t>(count, kBatchBytes / blockSize));
-    BatchPipeline pipeline(batchBlocks * blockSize, count > batchBlocks,
-                           [&](std::uint8_t* batch, std::size_t bytes) {
-                               transform(batch, bytes / blockSize);
-                               destination.Write(batch, bytes);
+    // Each buffer holds the source block before the batch, then the batch.
+    BatchPipeline pipeline(blockSize + batchBlocks * blockSize, count > batchBlocks,
+                           [&](std::uint8_t* buffer, std::size_t bytes) {
+                               std::uint8_t* blocks = buffer + blockSize;
+                               const std::size_t blockCount = bytes / blockSize - 1;
+                               transform(blocks, halves ? blockCount / 2 : blockCount, buffer);
+                               destination.Write(blocks, blockCount * blockSize);
                            });
     for (std::uint64_t remaining = count; remaining > 0;) {
         const auto blocks = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, batchBlocks));
-        std::uint8_t* batch = pipeline.NextBuffer();
+        std::uint8_t* buffer = pipeline.NextBuffer();
+        std::uint8_t* batch = buffer + blockSize;
+        std::copy_n(before, blockSize, buffer);
         const std::size_t wholeBlocks = source.Read(batch, blocks * blockSize) / blockSize;
-        if (wholeBlocks > 0) pipeline.Submit(wholeBlocks * blockSize);
+        if (wholeBlocks > 0) {
+            std::copy_n(batch + (wholeBlocks - 1) * blockSize, blockSize, before);
+            if (halves) {
+                const std::size_t firstHalf = wholeBlocks / 2;
+                transform(batch + firstHalf * blockSize, wholeBlocks - firstHalf, buffer + firstHalf * blockSize);
+            }
+            pipeline.Submit(blockSize + wholeBlocks * blockSize);
+        }
         if (wholeBlocks != blocks) {
             pipeline.Finish();
             throw ECipherException();
@@ -73,8 +100,10 @@ template <typename Cipher>
 void EncryptEcb(const Cipher& cipher, InputStream& source, OutputStream& destination) {
     typename Cipher::Block block{};
     const BlockCounts counts = CountBlocks(source.Size(), block.size());
-    TransformBlocks(source, destination, block.size(), counts.full,
-                    [&](std::uint8_t* blocks, std::size_t count) { cipher.TransformMany(blocks, count); });
+    TransformBlocks(source, destination, block.size(), counts.full, block.data(), Needs::kSourceBefore,
+                    [&](std::uint8_t* blocks, std::size_t count, const std::uint8_t*) {
+                        cipher.TransformMany(blocks, count);
+                    });
     ReadFinalPlainBlock(source, block.data(), block.size(), counts.trailing);
     cipher.Transform(block);
     destination.Write(block.data(), block.size());
@@ -85,8 +114,10 @@ void DecryptEcb(const Cipher& cipher, InputStream& source, OutputStream& destina
     typename Cipher::Block block{};
     const BlockCounts counts = CountBlocks(source.Size(), block.size());
     const std::uint64_t blocksBeforeFinal = counts.full > 1 ? counts.full - 1 : 0;
-    TransformBlocks(source, destination, block.size(), blocksBeforeFinal,
-                    [&](std::uint8_t* blocks, std::size_t count) { cipher.TransformMany(blocks, count); });
+    TransformBlocks(source, destination, block.size(), blocksBeforeFinal, block.data(), Needs::kSourceBefore,
+                    [&](std::uint8_t* blocks, std::size_t count, const std::uint8_t*) {
+                        cipher.TransformMany(blocks, count);
+                    });
     ReadExactly(source, block.data(), block.size());
     cipher.Transform(block);
     destination.Write(block.data(), FinalBlockTextLength(block.data(), block.size()));
@@ -101,10 +132,10 @@ void EncryptCbc(const Cipher& cipher, InputStream& source, OutputStream& destina
     cipher.Transform(block);
     destination.Write(block.data(), block.size());
     Block chainingBlock = block;
-    TransformBlocks(source, destination, block.size(), counts.full,
-                    [&](std::uint8_t* blocks, std::size_t count) {
+    TransformBlocks(source, destination, block.size(), counts.full, block.data(), Needs::kResultBefore,
+                    [&](std::uint8_t* blocks, std::size_t count, const std::uint8_t*) {
                         cipher.ChainMany(chainingBlock, blocks, count);
-                        chainingBlock = LastBlockOf<Block>(blocks, count);
+                        chainingBlock = BlockAt<Block>(blocks + (count - 1) * block.size());
                     });
     ReadFinalPlainBlock(source, block.data(), block.size(), counts.trailing);
     cipher.Chain(chainingBlock, block);
@@ -118,11 +149,10 @@ void DecryptCbc(const Cipher& cipher, InputStream& source, OutputStream& destina
     const BlockCounts counts = CountBlocks(source.Size(), chainingBlock.size());
     ReadExactly(source, chainingBlock.data(), chainingBlock.size());
     const std::uint64_t blocksBeforeFinal = counts.full > 2 ? counts.full - 2 : 0;
-    TransformBlocks(source, destination, chainingBlock.size(), blocksBeforeFinal,
-                    [&](std::uint8_t* blocks, std::size_t count) {
-                        const Block lastEncrypted = LastBlockOf<Block>(blocks, count);
-                        cipher.ChainMany(chainingBlock, blocks, count);
-                        chainingBlock = lastEncrypted;
+    TransformBlocks(source, destination, chainingBlock.size(), blocksBeforeFinal, chainingBlock.data(),
+                    Needs::kSourceBefore,
+                    [&](std::uint8_t* blocks, std::size_t count, const std::uint8_t* before) {
+                        cipher.ChainMany(BlockAt<Block>(before), blocks, count);
                     });
     Block block{};
     ReadExactly(source, block.data(), block.size());
