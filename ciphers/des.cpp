@@ -95,17 +95,36 @@ inline void FinalPermutation(std::uint32_t& left, std::uint32_t& right) {
     MaskedExchange(right, left, 4, 0x0F0F0F0F);
 }
 
+// Keeps the compiler from regrouping the XORs that make value.
+inline void Materialize(std::uint32_t& value) {
+    asm("" : "+r"(value));
+}
+
 // The cipher function f, rotated left by one bit like the halves: the 6-bit
 // fields of the half rotated right by four are expansion groups 1, 3, 5 and 7,
 // those of the half itself groups 2, 4, 6 and 8.
+//
+// A lone block waits for each round's result: its eight table entries are then
+// combined as a tree, three XORs deep after the loads, instead of the chain of
+// seven the compiler would otherwise make. Blocks side by side hide that wait
+// behind one another and do better with the chain, which needs fewer
+// registers.
+template <bool kTree>
 inline std::uint32_t RoundFunction(std::uint32_t half, std::uint32_t oddGroupsKey,
                                    std::uint32_t evenGroupsKey) {
     const std::uint32_t odd = std::rotr(half, 4) ^ oddGroupsKey;
     const std::uint32_t even = half ^ evenGroupsKey;
-    return DesSp[0][(odd >> 24) & 0x3F] ^ DesSp[2][(odd >> 16) & 0x3F] ^
-           DesSp[4][(odd >> 8) & 0x3F] ^ DesSp[6][odd & 0x3F] ^
-           DesSp[1][(even >> 24) & 0x3F] ^ DesSp[3][(even >> 16) & 0x3F] ^
-           DesSp[5][(even >> 8) & 0x3F] ^ DesSp[7][even & 0x3F];
+    std::uint32_t first = DesSp[0][(odd >> 24) & 0x3F] ^ DesSp[2][(odd >> 16) & 0x3F];
+    std::uint32_t second = DesSp[4][(odd >> 8) & 0x3F] ^ DesSp[6][odd & 0x3F];
+    std::uint32_t third = DesSp[1][(even >> 24) & 0x3F] ^ DesSp[3][(even >> 16) & 0x3F];
+    std::uint32_t fourth = DesSp[5][(even >> 8) & 0x3F] ^ DesSp[7][even & 0x3F];
+    if constexpr (kTree) {
+        Materialize(first);
+        Materialize(second);
+        Materialize(third);
+        Materialize(fourth);
+    }
+    return (first ^ second) ^ (third ^ fourth);
 }
 
 // The halves of several independent blocks, worked side by side: each
@@ -123,10 +142,10 @@ inline void SixteenRounds(const DesContext& context, Halves<kLanes>& left, Halve
     const std::uint32_t* subkey = context.subkeys.data();
     for (int doubleRound = 0; doubleRound < 8; ++doubleRound, subkey += 4) {
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            left[lane] ^= RoundFunction(right[lane], subkey[0], subkey[1]);
+            left[lane] ^= RoundFunction<kLanes == 1>(right[lane], subkey[0], subkey[1]);
         }
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            right[lane] ^= RoundFunction(left[lane], subkey[2], subkey[3]);
+            right[lane] ^= RoundFunction<kLanes == 1>(left[lane], subkey[2], subkey[3]);
         }
     }
 }
@@ -135,15 +154,47 @@ inline void SixteenRounds(const DesContext& context, Halves<kLanes>& left, Halve
 // and the initial permutation of the next pass together only exchange the
 // halves, so a block is permuted once on the way in and once on the way out.
 template <std::size_t kLanes>
-inline void TransformHalves(const des_paths::DesPasses& passes, Halves<kLanes>& left,
-                            Halves<kLanes>& right) {
-    for (std::size_t lane = 0; lane < kLanes; ++lane) InitialPermutation(left[lane], right[lane]);
+inline void RunPasses(const des_paths::DesPasses& passes, Halves<kLanes>& left, Halves<kLanes>& right) {
     SixteenRounds(*passes.pass[0], left, right);
     for (std::size_t pass = 1; pass < passes.count; ++pass) {
         std::swap(left, right);
         SixteenRounds(*passes.pass[pass], left, right);
     }
+}
+
+template <std::size_t kLanes>
+inline void TransformHalves(const des_paths::DesPasses& passes, Halves<kLanes>& left,
+                            Halves<kLanes>& right) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) InitialPermutation(left[lane], right[lane]);
+    RunPasses(passes, left, right);
     for (std::size_t lane = 0; lane < kLanes; ++lane) FinalPermutation(left[lane], right[lane]);
+}
+
+// CBC encryption feeds each encrypted block into the next block's input, one
+// block at a time. The permutations only move bits, so they commute with the
+// XOR: the chain stays in permuted form, where the final permutation of one
+// block and the initial permutation of the next together only exchange the
+// halves. Each plain block is permuted on its way in and each encrypted block
+// on its way out, beside the chain rather than in it.
+void EncryptChained(const des_paths::DesPasses& passes, const Block64& previous, std::uint8_t* blocks,
+                    std::size_t count) {
+    Halves<1> left = {LoadBig32(previous.data())};
+    Halves<1> right = {LoadBig32(previous.data() + 4)};
+    InitialPermutation(left[0], right[0]);
+    for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
+        std::uint32_t plainLeft = LoadBig32(block);
+        std::uint32_t plainRight = LoadBig32(block + 4);
+        InitialPermutation(plainLeft, plainRight);
+        left[0] ^= plainLeft;
+        right[0] ^= plainRight;
+        RunPasses(passes, left, right);
+        std::uint32_t encryptedLeft = left[0];
+        std::uint32_t encryptedRight = right[0];
+        FinalPermutation(encryptedLeft, encryptedRight);
+        StoreBig32(block, encryptedRight);
+        StoreBig32(block + 4, encryptedLeft);
+        std::swap(left, right);
+    }
 }
 
 // kLanes consecutive blocks in place; a transform stores R16 before L16.
@@ -224,15 +275,11 @@ void PortableBlocks(const DesPasses& passes, std::uint8_t* blocks, std::size_t c
 
 void PortableBlocksCbc(const DesPasses& passes, const Block64& previous, std::uint8_t* blocks,
                        std::size_t count) {
-    Block64 chainingBlock = previous;
     if (passes.pass[0]->encrypt) {
-        for (std::uint8_t* block = blocks; block != blocks + BlockBytes * count; block += BlockBytes) {
-            XorBytes(block, chainingBlock.data(), BlockBytes);
-            TransformBlocks<1>(passes, block);
-            std::copy_n(block, BlockBytes, chainingBlock.begin());
-        }
+        EncryptChained(passes, previous, blocks, count);
         return;
     }
+    Block64 chainingBlock = previous;
     const std::size_t grouped = count - count % PortableLanes;
     for (std::size_t index = 0; index < grouped; index += PortableLanes) {
         DecryptChainedBlocks<PortableLanes>(passes, chainingBlock, blocks + BlockBytes * index);
