@@ -40,14 +40,20 @@ CHOICES = [
 
 
 def timed(command, destination):
-    """The run of command with the best wall time among three: (wall, user, system) seconds.
+    """The run of command with the best wall time among three, after one untimed
+    run: (wall, user, system) seconds.
 
     The destination is removed before every run, so that each program creates
-    its file anew rather than some runs also freeing an earlier one."""
+    its file anew rather than some runs also freeing an earlier one. The untimed
+    run takes the cost of memory that the system has not used for a while, which
+    on a virtual machine can be many times that of memory in use."""
     best = (float("inf"), 0.0, 0.0)
-    for _ in range(3):
+    for attempt in range(4):
         if os.path.exists(destination):
             os.remove(destination)
+        if attempt == 0:
+            subprocess.run(command, check=True)
+            continue
         before = os.times()
         start = time.perf_counter()
         subprocess.run(command, check=True)
