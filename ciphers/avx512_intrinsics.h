@@ -4,5 +4,7 @@
 // results from a deliberately undefined vector, which -Wuninitialized reports
 // as a use in every file that includes them.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>

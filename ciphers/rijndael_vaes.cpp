@@ -7,6 +7,8 @@
 
 #if defined(__x86_64__)
 
+#include <cpuid.h>
+
 #include "ciphers/avx512_intrinsics.h"
 #include "ciphers/rijndael_hardware_keys.h"
 #include "ciphers/secure_wipe.h"
@@ -110,8 +112,17 @@ QUORVANE_WIDE_TARGET Block128 TopBlock(__m512i vector) {
 
 }  // namespace
 
+// The AES instructions on vectors are bit 9 of ECX in leaf 7 of CPUID, which
+// not every compiler's __builtin_cpu_supports knows by name. The 512-bit
+// registers are usable when avx512f is reported, which includes the
+// operating system's support for them.
 bool WideSupported() {
-    return HardwareSupported() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vaes");
+    unsigned int eax = 0;
+    unsigned int ebx = 0;
+    unsigned int ecx = 0;
+    unsigned int edx = 0;
+    const bool vectorAes = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1U << 9)) != 0;
+    return vectorAes && HardwareSupported() && __builtin_cpu_supports("avx512f");
 }
 
 QUORVANE_WIDE_TARGET void WideBlocks(const RijndaelContext& context, std::uint8_t* blocks, std::size_t count) {
